@@ -1,0 +1,110 @@
+#pragma once
+// The arena window frmWorm: the game played in it. Its procedures are spread
+// over the files of arena/, one concern each.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "arena/ArenaState.h"
+#include "menu/Settings.h"
+#include "platform/ArenaPictures.h"
+#include "platform/Forms.h"
+#include "platform/Platform.h"
+
+namespace game {
+
+// Box overlap with closed ranges: touching boxes overlap.
+bool DetectCollide(double intX1, double intY1, int32_t intWidth1, int32_t intHeight1,
+                   double intX2, double intY2, int32_t intWidth2, int32_t intHeight2);
+
+// The turnSteps of a control style at a speed.
+int16_t TurnStepsFor(int32_t controlStyle, int32_t speed);
+
+// Whether a step of a frame let the frame go on, or ended it through
+// GameOver or LoadNextLevel (after which nothing of the frame may be touched).
+enum class FrameEnd { Continue, Ended };
+
+class frmWorm : public platform::FormEvents {
+ public:
+  frmWorm(Settings& settings, platform::Platform& os, platform::ArenaWindow& window,
+          const platform::ArenaPictures& pictures);
+
+  // The menu window that comes back when a game ends.
+  void SetMenuWindow(platform::FormWindow* menu) { menuWindow_ = menu; }
+  // Called after each frame has been shown (the headless driver reports it).
+  std::function<void()> onFrameShown;
+
+  ArenaState& State() { return st_; }
+  const ArenaState& State() const { return st_; }
+  platform::ArenaWindow& Window() { return window_; }
+
+  // Window events.
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload() override;
+  void Form_KeyDown(int keyCode, int shift) override;
+  void Form_KeyUp(int keyCode, int shift) override;
+
+  // Frame loop and steering.
+  void GameLoop();
+  void MoveWorm();
+  void DrawWorm();
+
+  // Collisions, walls and door.
+  bool wormCollide(double x, double y) const;
+  void DrawWalls();
+
+  // Apples.
+  void CreateApple();
+  void DrawApple();
+  void EatApple();
+
+  // The two ends of a level.
+  void LoadNextLevel();
+  void GameOver();
+
+  // Game type rules.
+  void ShrinkForm();
+  void RelocateApple();
+  FrameEnd ShrinkWorm();
+  void UpdateDaggers();
+
+  // Effects.
+  void Shake();
+  void SetMidi();
+  void PlayWave(const std::string& name);
+  void PlayMidi(const std::string& name);
+  void StopMidi(const std::string& name);
+  std::string ShortPath(const std::string& path) const;
+
+  int ScaleWidth() { return window_.Geometry().ScaleWidth(); }
+  int ScaleHeight() { return window_.Geometry().ScaleHeight(); }
+
+ private:
+  void Setup();
+  void SetOuterSize(int widthPx, int heightPx);
+  void PlaceStartPoint(double yAboveBottom);
+  int32_t StartHeading() const;
+  void EnsureRingCapacity();
+  FrameEnd MovementStep();
+  FrameEnd WallAndDoorTest(const Segment& head);
+  bool HitsOwnBody(const Segment& head) const;
+  void DrawBodyPoint(const Segment& point);
+  void RestoreBackground(double x, double y);
+  void DrawWholeBody();
+  void DrawScore();
+  void Blit(double x, double y, int w, int h, const platform::Picture& picture,
+            platform::RasterOp op);
+  void ApplyGameTypeStart();
+
+  Settings& settings_;
+  platform::Platform& os_;
+  platform::ArenaWindow& window_;
+  const platform::ArenaPictures& pictures_;
+  platform::FormWindow* menuWindow_ = nullptr;
+  ArenaState st_;
+  uint64_t framesRun_ = 0;
+};
+
+}  // namespace game

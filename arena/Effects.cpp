@@ -1,0 +1,56 @@
+// The arena's effects: the window shake, sound effects and music.
+
+#include "arena/ArenaForm.h"
+#include "platform/Files.h"
+
+namespace game {
+
+namespace {
+constexpr double kShakeTwips = 50;
+constexpr int32_t kShakeMoves = 5;
+// Room for the short form of a path, as the file system is asked for it.
+constexpr size_t kShortPathRoom = 164;
+}  // namespace
+
+void frmWorm::Shake() {
+  if (st_.shakeCount == 1) PlayWave("explosion");
+  platform::WindowGeometry& g = window_.Geometry();
+  const double move = st_.shakeCount % 2 == 0 ? kShakeTwips : -kShakeTwips;
+  g.SetTop(g.Top() + move);
+  g.SetLeft(g.Left() + move);
+  st_.shakeCount += 1;
+  if (st_.shakeCount == kShakeMoves + 1) st_.shakeCount = 0;
+}
+
+void frmWorm::SetMidi() {
+  const char* prefix = settings_.speed == 1   ? "slow"
+                       : settings_.speed == 2 ? "med"
+                       : settings_.speed == 3 ? "fast"
+                                              : "vfast";
+  st_.midiName = prefix + std::to_string(st_.midiNumber);
+}
+
+void frmWorm::PlayWave(const std::string& name) {
+  os_.audio.PlayWave(platform::JoinPath(os_.folder, name + ".wav"));
+}
+
+void frmWorm::PlayMidi(const std::string& name) {
+  const std::string path = platform::JoinPath(ShortPath(os_.folder), name + ".mid");
+  if (path.empty()) return;
+  os_.audio.PlayMusic(path);
+}
+
+void frmWorm::StopMidi(const std::string& name) {
+  const std::string path = platform::JoinPath(ShortPath(os_.folder), name + ".mid");
+  if (path.empty()) return;
+  os_.audio.StopMusic(path);
+}
+
+// Paths have no short form here: the path itself stands for it when it exists.
+// One longer than the room the short form is given holds no path at all.
+std::string frmWorm::ShortPath(const std::string& path) const {
+  const std::string shortForm = platform::ShortPathOf(path);
+  return shortForm.size() > kShortPathRoom ? std::string() : shortForm;
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+// The frame loop, the keyboard and steering.
+
+#include <cmath>
+
+#include "arena/ArenaForm.h"
+#include "platform/Numbers.h"
+
+namespace game {
+
+int16_t TurnStepsFor(int32_t controlStyle, int32_t speed) {
+  static constexpr int16_t kTable[4][4] = {
+      {40, 36, 32, 28},  // Loose
+      {30, 26, 22, 18},  // Medium
+      {20, 18, 16, 14},  // Tight
+      {16, 15, 14, 13},  // Super Glued
+  };
+  const int row = (controlStyle >= 0 && controlStyle <= 2) ? controlStyle : 3;
+  const int column = (speed >= 1 && speed <= 3) ? speed - 1 : 3;
+  return kTable[row][column];
+}
+
+void frmWorm::GameLoop() {
+  while (st_.running) {
+    const uint32_t now = os_.ticks.GetTickCount();
+    const uint32_t elapsed = platform::TicksSince(now, st_.lastTick);
+    const auto interval = static_cast<uint32_t>(st_.frameMs);
+    if (elapsed > interval) {
+      const uint64_t frame = ++framesRun_;
+      st_.lastTick = now;
+      if (st_.redraw) window_.BackBuffer().Clear();
+      MoveWorm();
+      if (settings_.gameType == kShrinking) ShrinkForm();
+      DrawWorm();
+      if (st_.shakeCount > 0) Shake();
+      window_.Refresh();
+      // A frame that led into a new level has had its successors already.
+      if (frame == framesRun_ && onFrameShown) onFrameShown();
+      os_.pump.DoEvents();
+    } else {
+      // Nothing is due yet: the pump may sleep until the frame is due.
+      os_.pump.DoEvents(static_cast<int>(interval - elapsed + 1));
+    }
+  }
+}
+
+void frmWorm::MoveWorm() {
+  if (st_.rightDown) st_.heading += 1;
+  if (st_.leftDown) st_.heading -= 1;
+  st_.turnSteps = TurnStepsFor(settings_.controlStyle, settings_.speed);
+  const double angle = (num::kPi * st_.heading) / st_.turnSteps;
+  st_.stepY = std::sin(angle);
+  st_.stepX = std::cos(angle);
+}
+
+void frmWorm::Form_KeyDown(int keyCode, int /*shift*/) {
+  switch (keyCode) {
+    case platform::kKeyLeft:
+      st_.leftDown = true;
+      st_.rightDown = false;
+      break;
+    case platform::kKeyRight:
+      st_.leftDown = false;
+      st_.rightDown = true;
+      break;
+    case platform::kKeyP:
+      if (st_.running) {
+        st_.running = false;
+        window_.SetScoreLabel("Current Score: " + std::to_string(st_.score), true);
+      } else {
+        st_.running = true;
+        window_.SetScoreLabel("Current Score: " + std::to_string(st_.score), false);
+        GameLoop();
+      }
+      break;
+    case platform::kKeyF1:
+      st_.redraw = true;
+      os_.dialogs.MessageBox(num::FormatDouble(st_.appleX) + " " + num::FormatDouble(st_.appleY) +
+                             " form: " + num::FormatSingle(static_cast<float>(ScaleWidth())) +
+                             " " + num::FormatSingle(static_cast<float>(ScaleHeight())));
+      break;
+    default:
+      break;
+  }
+}
+
+void frmWorm::Form_KeyUp(int keyCode, int /*shift*/) {
+  if (keyCode == platform::kKeyLeft) st_.leftDown = false;
+  if (keyCode == platform::kKeyRight) st_.rightDown = false;
+}
+
+}  // namespace game

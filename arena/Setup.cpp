@@ -1,0 +1,160 @@
+// The arena window's life: the setup of a game, activation and unload.
+
+#include "arena/ArenaForm.h"
+#include "platform/Numbers.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kRingSize = 10000;
+constexpr int32_t kDaggarRingSize = 11000;
+constexpr int16_t kStartGrowth = 40;
+constexpr int16_t kStandardLevelGrowth = 40;
+constexpr int16_t kSurvivalGrowth = 15000;
+constexpr double kStartRise = 10;  // the start point lies this far above the bottom edge
+
+struct OuterSize {
+  int width;
+  int height;
+};
+
+OuterSize OuterSizeFor(int32_t arenaSize) {
+  switch (arenaSize) {
+    case 0:
+      return {220, 175};
+    case 1:
+      return {260, 210};
+    default:
+      return {350, 275};
+  }
+}
+
+int16_t EndlessGrowth(int32_t difficulty) {
+  switch (difficulty) {
+    case 0:
+      return 100;
+    case 1:
+      return 200;
+    default:
+      return 300;
+  }
+}
+
+int32_t DaggerPeriodFor(int32_t difficulty) {
+  switch (difficulty) {
+    case 0:
+      return 100;
+    case 1:
+      return 90;
+    default:
+      return 80;
+  }
+}
+
+}  // namespace
+
+frmWorm::frmWorm(Settings& settings, platform::Platform& os, platform::ArenaWindow& window,
+                 const platform::ArenaPictures& pictures)
+    : settings_(settings), os_(os), window_(window), pictures_(pictures) {}
+
+void frmWorm::Form_Load() { Setup(); }
+
+void frmWorm::Form_Activate() {
+  if (!settings_.gameLoaded) Setup();
+  st_.redraw = true;
+  st_.running = true;
+  GameLoop();
+}
+
+void frmWorm::Form_Unload() {
+  st_.segments.clear();
+  st_.segments.shrink_to_fit();
+  st_.score = 0;
+  st_.running = false;
+  window_.Hide();
+  if (menuWindow_ != nullptr) menuWindow_->Show();
+}
+
+int32_t frmWorm::StartHeading() const {
+  const double t = st_.turnSteps;
+  return num::Round(-t / 2 + t / 10 - 1);
+}
+
+void frmWorm::SetOuterSize(int widthPx, int heightPx) {
+  platform::WindowGeometry& g = window_.Geometry();
+  g.SetWidth(widthPx * g.TwipsPerPixelX());
+  g.SetHeight(heightPx * g.TwipsPerPixelY());
+}
+
+void frmWorm::PlaceStartPoint(double yAboveBottom) {
+  const double x = ScaleWidth() / 2.0;
+  const double y = ScaleHeight() - yAboveBottom;
+  for (size_t i = 1; i < st_.segments.size(); ++i) st_.segments[i] = Segment{x, y, false};
+}
+
+void frmWorm::Setup() {
+  if (settings_.gameLoaded) return;
+  settings_.gameLoaded = true;
+  st_.shakeCount = 0;
+
+  os_.random.Randomize();
+  st_.midiNumber = static_cast<int16_t>(os_.random.Range(4, 1));
+  SetMidi();
+  PlayMidi(st_.midiName);
+
+  platform::Surface& buffer = window_.BackBuffer();
+  buffer.SetFont({"Arial", 8.0, true});
+  buffer.SetTextColor(platform::MakeRgb(255, 0, 0));
+
+  st_.ringSize = settings_.gameType == kDaggarDrop ? kDaggarRingSize : kRingSize;
+  st_.segments.assign(static_cast<size_t>(st_.ringSize) + 1, Segment{});
+  if (settings_.gameType == kDaggarDrop) st_.daggers.fill(Segment{});
+
+  st_.score = 0;
+  st_.headIndex = 1;
+  MoveWorm();  // only the turnSteps of the menu's speed are kept
+  st_.heading = StartHeading();
+  settings_.speed += 1;
+  st_.growth = kStartGrowth;
+  st_.applesEaten = 0;
+
+  const OuterSize size = OuterSizeFor(settings_.arenaSize);
+  SetOuterSize(size.width, size.height);
+  if (settings_.gameType != kSurvival) CreateApple();
+
+  st_.rightDown = false;
+  st_.leftDown = false;
+  st_.wormLength = 1;
+  st_.frameMs = 20;
+  ApplyGameTypeStart();
+  PlaceStartPoint(kStartRise);
+  st_.doorOpen = false;
+}
+
+void frmWorm::ApplyGameTypeStart() {
+  const int32_t difficulty = settings_.difficulty;
+  switch (settings_.gameType) {
+    case kStandard:
+      st_.levelGrowth = kStandardLevelGrowth;
+      break;
+    case kEndless:
+      st_.growth = EndlessGrowth(difficulty);
+      break;
+    case kDietOfWorms:
+      st_.shrinkTick = 0;
+      if (difficulty >= 0 && difficulty <= 2) st_.shrinkPeriod = 15 - 4 * difficulty;
+      break;
+    case kDaggarDrop:
+      st_.daggerTick = 0;
+      st_.daggerPeriod = DaggerPeriodFor(difficulty);
+      break;
+    case kSurvival:
+      st_.growth = kSurvivalGrowth;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,137 @@
+#include "menu/MenuForm.h"
+
+#include <charconv>
+#include <optional>
+
+#include "menu/Storage.h"
+#include "platform/Files.h"
+
+namespace game {
+
+namespace {
+
+// A whole number written in decimal, or nothing: a value that is not one
+// counts as absent.
+std::optional<int32_t> WholeNumber(const std::string& text) {
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+frmIntro::frmIntro(Settings& settings, platform::Platform& os, MenuView& view)
+    : settings_(settings), os_(os), view_(view) {}
+
+std::string frmIntro::SettingsFile() const {
+  return platform::JoinPath(os_.folder, kSettingsFileName);
+}
+
+int32_t& frmIntro::FieldOf(OptionGroup group) {
+  switch (group) {
+    case OptionGroup::GameType:
+      return settings_.gameType;
+    case OptionGroup::Speed:
+      return settings_.speed;
+    case OptionGroup::Size:
+      return settings_.arenaSize;
+    case OptionGroup::Difficulty:
+      return settings_.difficulty;
+    case OptionGroup::Control:
+      break;
+  }
+  return settings_.controlStyle;
+}
+
+void frmIntro::LoadChoice(OptionGroup group, const char* key, const char* fallback) {
+  std::string value = ReadIni(kSection, key, SettingsFile());
+  if (value.empty()) value = fallback;
+  const int32_t index = WholeNumber(value).value_or(*WholeNumber(fallback));
+  if (view_.Select(group, index)) OptionClick(group, static_cast<int16_t>(index));
+  FieldOf(group) = index;
+}
+
+void frmIntro::Form_Load() {
+  const std::string file = SettingsFile();
+  for (int n = 0; n < kGameTypeCount; ++n) {
+    const std::string key = std::to_string(n);
+    std::string text = LoadScore(file, key, key + "L");
+    if (text.empty()) text = "0";
+    settings_.highScores[static_cast<size_t>(n)] = WholeNumber(text).value_or(0);
+  }
+  LoadChoice(OptionGroup::Difficulty, "DIF", "1");
+  LoadChoice(OptionGroup::Speed, "SPEED", "1");
+  LoadChoice(OptionGroup::Control, "CONTROL", "1");
+  LoadChoice(OptionGroup::Size, "SIZE", "1");
+  LoadChoice(OptionGroup::GameType, "GAMETYPE", "0");
+}
+
+void frmIntro::Form_Activate() {
+  settings_.speed = view_.SelectedIndex(OptionGroup::Speed);
+  settings_.gameType = view_.SelectedIndex(OptionGroup::GameType);
+  view_.SetHighScoreText(
+      std::to_string(settings_.highScores[static_cast<size_t>(settings_.gameType)]));
+  settings_.difficulty = view_.SelectedIndex(OptionGroup::Difficulty);
+  settings_.arenaSize = view_.SelectedIndex(OptionGroup::Size);
+  settings_.controlStyle = view_.SelectedIndex(OptionGroup::Control);
+  CalculateMult();
+}
+
+void frmIntro::OptionClick(OptionGroup group, int16_t index) {
+  FieldOf(group) = index;
+  CalculateMult();
+}
+
+void frmIntro::opGameType_Click(int16_t index) { OptionClick(OptionGroup::GameType, index); }
+void frmIntro::opSpeed_Click(int16_t index) { OptionClick(OptionGroup::Speed, index); }
+void frmIntro::opSize_Click(int16_t index) { OptionClick(OptionGroup::Size, index); }
+void frmIntro::opDif_Click(int16_t index) { OptionClick(OptionGroup::Difficulty, index); }
+void frmIntro::opControl_Click(int16_t index) { OptionClick(OptionGroup::Control, index); }
+
+void frmIntro::CalculateMult() {
+  if (settings_.gameType == kDietOfWorms)
+    settings_.multiplier = settings_.difficulty + settings_.speed + settings_.arenaSize - 2;
+  else
+    settings_.multiplier = settings_.difficulty + settings_.speed - settings_.arenaSize;
+  view_.SetMultiplierText(std::to_string(settings_.multiplier));
+  const auto type = static_cast<size_t>(settings_.gameType);
+  if (type < settings_.highScores.size())
+    view_.SetHighScoreText(std::to_string(settings_.highScores[type]));
+}
+
+void frmIntro::cmdStart_Click() {
+  if (settings_.multiplier < 1) {
+    os_.dialogs.MessageBox("Settings too easy, please make the multiplier atleast equal to 1.");
+    return;
+  }
+  const std::string file = SettingsFile();
+  WriteIni(kSection, "DIF", std::to_string(settings_.difficulty), file);
+  WriteIni(kSection, "GAMETYPE", std::to_string(settings_.gameType), file);
+  WriteIni(kSection, "SPEED", std::to_string(settings_.speed), file);
+  WriteIni(kSection, "SIZE", std::to_string(settings_.arenaSize), file);
+  WriteIni(kSection, "CONTROL", std::to_string(settings_.controlStyle), file);
+  settings_.gameLoaded = false;
+  if (arena_ != nullptr) arena_->Show();
+  if (self_ != nullptr) self_->Hide();
+}
+
+void frmIntro::cmdHelp_Click() { view_.ShowHelp(); }
+
+void frmIntro::cmdAbout_Click() {
+  os_.dialogs.MessageBox(AboutText(), "About", platform::MessageIcon::Information);
+}
+
+void frmIntro::cmdExit_Click() { view_.EndProgram(); }
+
+std::string AboutText() {
+  return "Vortlebee Version 1.41\r\n"
+         "Programmed By Quenby\r\n"
+         "Tested By Orlwin\r\n"
+         "Inspired by a worm game we played on our graphing calculators\r\n"
+         "Developed By Brackenhall\r\n"
+         "Visit Our Site: https://vortlebee.example.com";
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// The settings file scores.ini: plain settings and scrambled high scores
+// (the procedures of modWorm).
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class Random;
+}
+
+namespace game {
+
+inline constexpr const char* kSettingsFileName = "scores.ini";
+inline constexpr const char* kSection = "GEN";
+// Each stored character's code is the digit's code times this factor; with 2
+// every stored byte is still printable ASCII ('0'..'9' -> 96..114).
+inline constexpr int kScrambleFactor = 2;
+
+std::string ReadIni(const std::string& section, const std::string& key, const std::string& file);
+int16_t WriteIni(const std::string& section, const std::string& key, const std::string& value,
+                 const std::string& file);
+std::string EncodeScore(const std::string& text, platform::Random& random);
+std::string DecodeScore(const std::string& text);
+void SaveScore(const std::string& scoreText, const std::string& key, const std::string& lengthKey,
+               const std::string& file, platform::Random& random);
+std::string LoadScore(const std::string& file, const std::string& key,
+                      const std::string& lengthKey);
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "platform/Forms.h"
+
+namespace platform {
+
+ArenaWindow::ArenaWindow() {
+  geometry_.onMoved = [this] { OnMoved(); };
+  geometry_.onResized = [this] {
+    backBuffer_.Resize(geometry_.ScaleWidth(), geometry_.ScaleHeight());
+    OnResized();
+  };
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// An immutable bitmap the program carries with it. Pixels are 0x00RRGGBB.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+using Rgb = uint32_t;
+
+inline constexpr Rgb MakeRgb(int r, int g, int b) {
+  return (static_cast<Rgb>(r & 0xff) << 16) | (static_cast<Rgb>(g & 0xff) << 8) |
+         static_cast<Rgb>(b & 0xff);
+}
+inline constexpr int RedOf(Rgb c) { return (c >> 16) & 0xff; }
+inline constexpr int GreenOf(Rgb c) { return (c >> 8) & 0xff; }
+inline constexpr int BlueOf(Rgb c) { return c & 0xff; }
+inline constexpr Rgb kBlack = 0;
+inline constexpr Rgb kWhite = 0xffffff;
+
+// What a copy reads beyond the picture's own edge.
+enum class Beyond {
+  Nothing,  // the copy leaves those destination pixels as they are
+  Tile,     // the picture repeats (a seamless background)
+  Extend,   // the nearest edge pixel continues (a solid line gets longer)
+};
+
+class Picture {
+ public:
+  Picture() = default;
+  Picture(int width, int height, std::vector<Rgb> pixels, Beyond beyond = Beyond::Nothing);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Beyond BeyondEdge() const { return beyond_; }
+  // The colour a copy takes from (x, y), which may lie beyond the edge.
+  std::optional<Rgb> At(int x, int y) const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Rgb> pixels_;
+  Beyond beyond_ = Beyond::Nothing;
+};
+
+}  // namespace platform

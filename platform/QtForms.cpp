@@ -1,0 +1,221 @@
+#include "platform/QtForms.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+// The form whose window was last the program's active one.
+QtFormHost* lastActiveForm = nullptr;
+
+}  // namespace
+
+int VirtualKeyOf(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // same codes as ASCII
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return kKeyF1 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Left:
+      return kKeyLeft;
+    case Qt::Key_Up:
+      return kKeyUp;
+    case Qt::Key_Right:
+      return kKeyRight;
+    case Qt::Key_Down:
+      return kKeyDown;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    default:
+      return 0;
+  }
+}
+
+int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+QtFormHost::QtFormHost(FormEvents& events, QWidget& widget) : events_(events), widget_(widget) {
+  widget_.installEventFilter(this);
+}
+
+QtFormHost::~QtFormHost() {
+  if (lastActiveForm == this) lastActiveForm = nullptr;
+}
+
+void QtFormHost::QueueActivate() {
+  QPointer<QWidget> alive(&widget_);
+  QTimer::singleShot(0, &widget_, [this, alive] {
+    if (alive && loaded_) events_.Form_Activate();
+  });
+}
+
+void QtFormHost::Show() {
+  if (!loaded_) {
+    loaded_ = true;
+    events_.Form_Load();
+  }
+  widget_.show();
+  widget_.raise();
+  widget_.activateWindow();
+  lastActiveForm = this;
+  QueueActivate();
+}
+
+void QtFormHost::Hide() { widget_.hide(); }
+
+void QtFormHost::Unload() {
+  if (!loaded_) return;
+  loaded_ = false;
+  widget_.hide();
+  events_.Form_Unload();
+}
+
+bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &widget_) return false;
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      if (lastActiveForm != this) {
+        const bool cameFromOurs = lastActiveForm != nullptr;
+        lastActiveForm = this;
+        if (cameFromOurs && loaded_) QueueActivate();
+      }
+      return false;
+    case QEvent::Close:
+      event->ignore();
+      if (onCloseBox)
+        onCloseBox();
+      else
+        Unload();
+      return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int code = VirtualKeyOf(key->key());
+      if (code == 0) return false;
+      if (event->type() == QEvent::KeyPress)
+        events_.Form_KeyDown(code, ShiftStateOf(key->modifiers()));
+      else
+        events_.Form_KeyUp(code, ShiftStateOf(key->modifiers()));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The arena's on-screen window: it shows the back buffer as it stood at the
+// last refresh, also when the window system asks for a repaint.
+class ArenaWidget final : public QWidget {
+ public:
+  explicit ArenaWidget(QtArenaWindow& owner) : owner_(owner) {
+    setWindowTitle(QStringLiteral("Vortlebee"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+  void Capture() {
+    const Surface& buffer = owner_.BackBuffer();
+    shown_ = QImage(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(), buffer.Height(),
+                    buffer.Width() * 4, QImage::Format_RGB32)
+                 .copy();
+  }
+  const QImage& Shown() const { return shown_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(240, 240, 240));
+    painter.drawImage(0, 0, shown_);
+  }
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    if (!owner_.applyingGeometry_ && isVisible()) owner_.TakeRealPosition();
+  }
+
+ private:
+  QtArenaWindow& owner_;
+  QImage shown_;
+};
+
+QtArenaWindow::QtArenaWindow() : widget_(std::make_unique<ArenaWidget>(*this)) {
+  label_ = new QLabel(widget_.get());
+  label_->setGeometry(8, 8, 121, 17);
+  label_->setAutoFillBackground(true);
+  QPalette palette = label_->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  label_->setPalette(palette);
+  label_->setText(QStringLiteral("Current Score: 0"));
+  label_->hide();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    Geometry().SetTwipsPerPixel(1440.0 / screen->logicalDotsPerInchX(),
+                                1440.0 / screen->logicalDotsPerInchY());
+  }
+}
+
+QtArenaWindow::~QtArenaWindow() = default;
+
+void QtArenaWindow::SetEvents(FormEvents& events) {
+  host_ = std::make_unique<QtFormHost>(events, *widget_);
+}
+
+QWidget& QtArenaWindow::Widget() { return *widget_; }
+QLabel& QtArenaWindow::ScoreLabel() { return *label_; }
+
+void QtArenaWindow::Show() {
+  host_->Show();
+  TakeRealPosition();
+}
+void QtArenaWindow::Hide() { host_->Hide(); }
+void QtArenaWindow::Unload() { host_->Unload(); }
+
+void QtArenaWindow::Refresh() {
+  widget_->Capture();
+  widget_->repaint();
+}
+
+void QtArenaWindow::SetScoreLabel(const std::string& caption, bool visible) {
+  label_->setText(QString::fromStdString(caption));
+  label_->setVisible(visible);
+}
+
+// Where the window system has put the window becomes the window's position.
+void QtArenaWindow::TakeRealPosition() {
+  const QPoint at = widget_->frameGeometry().topLeft();
+  WindowGeometry& g = Geometry();
+  applyingGeometry_ = true;
+  g.SetLeft(at.x() * g.TwipsPerPixelX());
+  g.SetTop(at.y() * g.TwipsPerPixelY());
+  applyingGeometry_ = false;
+}
+
+void QtArenaWindow::OnMoved() {
+  if (applyingGeometry_) return;
+  applyingGeometry_ = true;
+  widget_->move(Geometry().LeftPx(), Geometry().TopPx());
+  applyingGeometry_ = false;
+}
+
+void QtArenaWindow::OnResized() { widget_->setFixedSize(Geometry().ScaleWidth(), Geometry().ScaleHeight()); }
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// Windows on Qt: a host that gives a form its Load, Activate, Unload and key
+// events, and the arena window that shows the back buffer.
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/Forms.h"
+
+namespace platform {
+
+// Maps a Qt key to the virtual key code the game knows, 0 for none.
+int VirtualKeyOf(int qtKey);
+// Shift 1, Ctrl 2, Alt 4.
+int ShiftStateOf(Qt::KeyboardModifiers modifiers);
+
+// Delivers a form's events for one top-level widget.
+//
+// Activate comes after the code that showed the window has returned, and when
+// the player moves to this window from another window of the program; neither
+// a message box closing nor a switch to another application brings it.
+class QtFormHost : public QObject, public FormWindow {
+ public:
+  QtFormHost(FormEvents& events, QWidget& widget);
+  ~QtFormHost() override;
+
+  void Show() override;
+  void Hide() override;
+  void Unload() override;
+  bool IsLoaded() const { return loaded_; }
+  QWidget& Widget() { return widget_; }
+
+  // What the close box does; by default it unloads the form.
+  std::function<void()> onCloseBox;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void QueueActivate();
+
+  FormEvents& events_;
+  QWidget& widget_;
+  bool loaded_ = false;
+};
+
+class ArenaWidget;
+
+class QtArenaWindow final : public ArenaWindow {
+ public:
+  QtArenaWindow();
+  ~QtArenaWindow() override;
+
+  void SetEvents(FormEvents& events);
+  void Show() override;
+  void Hide() override;
+  void Unload() override;
+  void Refresh() override;
+  void SetScoreLabel(const std::string& caption, bool visible) override;
+
+  QWidget& Widget();
+  QLabel& ScoreLabel();
+
+ protected:
+  void OnMoved() override;
+  void OnResized() override;
+
+ private:
+  friend class ArenaWidget;
+  void TakeRealPosition();
+
+  std::unique_ptr<ArenaWidget> widget_;
+  std::unique_ptr<QtFormHost> host_;
+  QLabel* label_ = nullptr;
+  bool applyingGeometry_ = false;
+};
+
+}  // namespace platform
