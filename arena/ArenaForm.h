@@ -35,6 +35,8 @@ class frmWorm : public platform::FormEvents {
   // Called after each frame has been shown (the headless driver reports it).
   std::function<void()> onFrameShown;
 
+  // Frames started since the program began, across games and levels.
+  uint64_t FramesRun() const { return framesRun_; }
   ArenaState& State() { return st_; }
   const ArenaState& State() const { return st_; }
   platform::ArenaWindow& Window() { return window_; }

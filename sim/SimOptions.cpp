@@ -1,0 +1,145 @@
+#include "sim/SimOptions.h"
+
+#include <charconv>
+#include <limits>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+std::optional<int64_t> WholeNumber(const std::string& text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+struct Range {
+  int64_t low;
+  int64_t high;
+};
+
+}  // namespace
+
+std::optional<int> ParseKey(const std::string& word) {
+  if (word == "Left") return 37;
+  if (word == "Right") return 39;
+  if (word == "P") return 80;
+  if (word == "F1") return 112;
+  const auto code = WholeNumber(word);
+  if (code && *code >= 0 && *code <= 255) return static_cast<int>(*code);
+  return std::nullopt;
+}
+
+Parsed<Options> ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  auto fail = [](const std::string& message) { return Parsed<Options>{std::nullopt, message}; };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--interactive") {
+      o.interactive = true;
+      continue;
+    }
+    const bool known = name == "--type" || name == "--speed" || name == "--size" ||
+                       name == "--difficulty" || name == "--control" || name == "--seed" ||
+                       name == "--frames" || name == "--every" || name == "--script" ||
+                       name == "--folder" || name == "--png";
+    if (!known) return fail("unknown option " + name);
+    if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
+    const std::string& value = args[++i];
+    if (name == "--script") {
+      o.script = value;
+      continue;
+    }
+    if (name == "--folder") {
+      o.folder = value;
+      continue;
+    }
+    if (name == "--png") {
+      o.png = value;
+      continue;
+    }
+    const std::optional<int64_t> number = WholeNumber(value);
+    if (!number) return fail("option " + name + " needs a whole number, not '" + value + "'");
+    const Range range = name == "--type"         ? Range{0, 5}
+                        : name == "--speed"      ? Range{0, 3}
+                        : name == "--size"       ? Range{0, 2}
+                        : name == "--difficulty" ? Range{0, 2}
+                        : name == "--control"    ? Range{0, 3}
+                                                 : Range{0, std::numeric_limits<int64_t>::max()};
+    if (*number < range.low || *number > range.high)
+      return fail("option " + name + " must be between " + std::to_string(range.low) + " and " +
+                  std::to_string(range.high) + ", not " + value);
+    const auto small = static_cast<int>(*number);
+    if (name == "--type") o.type = small;
+    if (name == "--speed") o.speed = small;
+    if (name == "--size") o.size = small;
+    if (name == "--difficulty") o.difficulty = small;
+    if (name == "--control") o.control = small;
+    if (name == "--seed") o.seed = static_cast<uint64_t>(*number);
+    if (name == "--frames") o.frames = *number;
+    if (name == "--every") o.every = *number;
+  }
+  if (o.interactive && !o.script.empty())
+    return fail("--script and --interactive cannot be used together");
+  return {o, {}};
+}
+
+Parsed<std::optional<ScriptEvent>> ParseScriptLine(const std::string& line) {
+  using Result = Parsed<std::optional<ScriptEvent>>;
+  const std::vector<std::string> words = Words(line);
+  if (words.empty() || words[0][0] == '#') return {std::optional<ScriptEvent>{}, {}};
+  const auto frame = WholeNumber(words[0]);
+  if (!frame || *frame < 0) return Result{std::nullopt, "a frame number must come first"};
+  if (words.size() == 2 && words[1] == "close")
+    return {std::optional<ScriptEvent>{ScriptEvent{ScriptEvent::Close, *frame, 0}}, {}};
+  if (words.size() != 3 || (words[1] != "down" && words[1] != "up"))
+    return Result{std::nullopt, "expected 'FRAME down KEY', 'FRAME up KEY' or 'FRAME close'"};
+  const std::optional<int> key = ParseKey(words[2]);
+  if (!key) return Result{std::nullopt, "unknown key " + words[2]};
+  const auto kind = words[1] == "down" ? ScriptEvent::Down : ScriptEvent::Up;
+  return {std::optional<ScriptEvent>{ScriptEvent{kind, *frame, *key}}, {}};
+}
+
+Parsed<std::vector<ScriptEvent>> ParseScript(const std::string& text) {
+  std::vector<ScriptEvent> events;
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    const auto parsed = ParseScriptLine(line);
+    if (!parsed.value)
+      return {std::nullopt, "script line " + std::to_string(number) + ": " + parsed.error};
+    if (*parsed.value) events.push_back(**parsed.value);
+  }
+  return {events, {}};
+}
+
+Parsed<std::vector<ScriptEvent>> ParseInteractiveLine(const std::string& line) {
+  const std::vector<std::string> words = Words(line);
+  std::vector<ScriptEvent> events;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "close") {
+      events.push_back({ScriptEvent::Close, 0, 0});
+      continue;
+    }
+    if ((words[i] != "down" && words[i] != "up") || i + 1 >= words.size())
+      return {std::nullopt, "expected 'down KEY', 'up KEY' or 'close'"};
+    const std::optional<int> key = ParseKey(words[i + 1]);
+    if (!key) return {std::nullopt, "unknown key " + words[i + 1]};
+    events.push_back({words[i] == "down" ? ScriptEvent::Down : ScriptEvent::Up, 0, *key});
+    ++i;
+  }
+  return {events, {}};
+}
+
+}  // namespace sim

@@ -1,0 +1,84 @@
+// vortlebee-sim: the game run headless, for tests, bots and benchmarks.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "sim/Simulation.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::cerr << "vortlebee-sim: " << message << "\n";
+  return 2;
+}
+
+// A fresh empty folder that is removed when the run ends.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vortlebee-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+bool WritePng(const platform::Surface& buffer, const std::string& file) {
+  const QImage image(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(),
+                     buffer.Height(), buffer.Width() * 4, QImage::Format_RGB32);
+  return image.save(QString::fromStdString(file), "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = sim::ParseOptions(args);
+  if (!parsed.value) return Fail(parsed.error);
+  sim::Options options = *parsed.value;
+
+  std::vector<sim::ScriptEvent> script;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) return Fail("cannot read script " + options.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto events = sim::ParseScript(text.str());
+    if (!events.value) return Fail(events.error);
+    script = *events.value;
+  }
+
+  TemporaryFolder temporary;
+  if (options.folder.empty()) {
+    if (temporary.Path().empty()) return Fail("cannot make a temporary folder");
+    options.folder = temporary.Path();
+  } else if (!std::filesystem::is_directory(options.folder)) {
+    return Fail("no such folder " + options.folder);
+  }
+
+  // Text is drawn with Qt's fonts, which need the application object; no
+  // window is ever shown.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  char name[] = "vortlebee-sim";
+  char* qtArgv[] = {name, nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
+
+  sim::Simulation simulation(options, std::move(script), std::cout,
+                             options.interactive ? &std::cin : nullptr);
+  simulation.Run();
+  if (!options.png.empty() && !WritePng(simulation.arenaWindow.BackBuffer(), options.png))
+    return Fail("cannot write " + options.png);
+  return 0;
+}
