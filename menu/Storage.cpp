@@ -1,0 +1,84 @@
+#include "menu/Storage.h"
+
+#include <cstddef>
+
+#include "platform/IniFile.h"
+#include "platform/Random.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kPadDigits = 6;
+
+// A pad digit: the whole part of a random number times 9, so never "9".
+char PadDigit(platform::Random& random) {
+  return static_cast<char>('0' + random.Range(9, 0));
+}
+
+bool AllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+std::string ReadIni(const std::string& section, const std::string& key, const std::string& file) {
+  return platform::GetPrivateProfileString(section, key, file);
+}
+
+int16_t WriteIni(const std::string& section, const std::string& key, const std::string& value,
+                 const std::string& file) {
+  return platform::WritePrivateProfileString(section, key, value, file) ? 1 : 0;
+}
+
+std::string EncodeScore(const std::string& text, platform::Random& random) {
+  std::string front;
+  std::string back;
+  for (int i = 0; i < kPadDigits; ++i) {
+    front += PadDigit(random);
+    back += PadDigit(random);
+  }
+  const std::string padded = front + text + back;
+  std::string result;
+  result.reserve(padded.size());
+  // Only digits pass through here; their codes times the factor stay below 256.
+  for (const char c : padded)
+    result += static_cast<char>(static_cast<unsigned char>(c) * kScrambleFactor);
+  return result;
+}
+
+std::string DecodeScore(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text)
+    result += static_cast<char>(static_cast<unsigned char>(c) / kScrambleFactor);
+  return result;
+}
+
+void SaveScore(const std::string& scoreText, const std::string& key, const std::string& lengthKey,
+               const std::string& file, platform::Random& random) {
+  std::string lengthText = std::to_string(scoreText.size());
+  if (scoreText.size() < 10) lengthText = "0" + lengthText;
+  const std::string scrambledScore = EncodeScore(scoreText, random);
+  const std::string scrambledLength = EncodeScore(lengthText, random);
+  WriteIni(kSection, key, scrambledScore, file);
+  WriteIni(kSection, lengthKey, scrambledLength, file);
+}
+
+std::string LoadScore(const std::string& file, const std::string& key,
+                      const std::string& lengthKey) {
+  const std::string plainLength = DecodeScore(ReadIni(kSection, lengthKey, file));
+  // Characters 7 and 8, as far as the text reaches.
+  const std::string countText =
+      plainLength.size() > kPadDigits ? plainLength.substr(kPadDigits, 2) : std::string();
+  if (!AllDigits(countText)) return {};
+  const auto count = static_cast<std::size_t>(std::stoi(countText));
+  const std::string plainScore = DecodeScore(ReadIni(kSection, key, file));
+  if (plainScore.size() <= kPadDigits) return {};
+  return plainScore.substr(kPadDigits, count);
+}
+
+}  // namespace game
