@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   // Text is drawn with Qt's fonts, which need the application object; no
   // window is ever shown.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", temporary.Path().c_str());
   int qtArgc = 1;
   char name[] = "vortlebee-sim";
   char* qtArgv[] = {name, nullptr};
