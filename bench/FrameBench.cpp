@@ -29,22 +29,29 @@ void CoilBody(ArenaHarness& h, int length) {
   s.growth = 0;
 }
 
+// Each iteration starts again from the same arena, so every measured frame
+// is alike; the restore is not measured.
 void RunFrames(benchmark::State& state, const GameChoice& choice, bool daggers) {
   ArenaHarness h;
   h.Start(choice);
   h.RunFrames(1);
   CoilBody(h, static_cast<int>(state.range(0)));
+  game::ArenaState& s = h.State();
+  s.Point(s.headIndex) = game::Segment{h.arena.ScaleWidth() / 2.0, 40, true};
+  s.running = true;
+  if (daggers)
+    for (int d = 1; d <= game::kDaggerCount; ++d)
+      s.daggers[static_cast<size_t>(d)] = game::Segment{30.0 + 30 * d, 50, true};
+  const game::ArenaState saved = s;
+  const platform::Surface savedBuffer = h.Buffer();
   for (auto _ : state) {
-    game::ArenaState& s = h.State();
-    // Keep the head circling in the middle: no wall, no death.
-    s.Point(s.headIndex).x = h.arena.ScaleWidth() / 2.0;
-    s.Point(s.headIndex).y = 40;
-    s.heading += 1;
-    if (daggers)
-      for (int d = 1; d <= game::kDaggerCount; ++d)
-        s.daggers[static_cast<size_t>(d)] = game::Segment{30.0 + 30 * d, 50, true};
+    state.PauseTiming();
+    s = saved;
+    h.Buffer() = savedBuffer;
+    state.ResumeTiming();
     h.arena.DrawWorm();
   }
+  if (h.GameEnded()) state.SkipWithError("the worm died during the benchmark");
 }
 
 void BM_StandardFrame(benchmark::State& state) {
