@@ -13,9 +13,15 @@ inline constexpr Rgb MakeRgb(int r, int g, int b) {
   return (static_cast<Rgb>(r & 0xff) << 16) | (static_cast<Rgb>(g & 0xff) << 8) |
          static_cast<Rgb>(b & 0xff);
 }
-inline constexpr int RedOf(Rgb c) { return (c >> 16) & 0xff; }
-inline constexpr int GreenOf(Rgb c) { return (c >> 8) & 0xff; }
-inline constexpr int BlueOf(Rgb c) { return c & 0xff; }
+inline constexpr int RedOf(Rgb c) {
+  return (c >> 16) & 0xff;
+}
+inline constexpr int GreenOf(Rgb c) {
+  return (c >> 8) & 0xff;
+}
+inline constexpr int BlueOf(Rgb c) {
+  return c & 0xff;
+}
 inline constexpr Rgb kBlack = 0;
 inline constexpr Rgb kWhite = 0xffffff;
 
@@ -36,6 +42,10 @@ class Picture {
   Beyond BeyondEdge() const { return beyond_; }
   // The colour a copy takes from (x, y), which may lie beyond the edge.
   std::optional<Rgb> At(int x, int y) const;
+  // One row of the picture's own pixels, 0 <= y < Height().
+  const Rgb* Row(int y) const {
+    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+  }
 
  private:
   int width_ = 0;
