@@ -1,0 +1,225 @@
+#include "menu/qt/IntroWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <span>
+
+#include "menu/qt/HelpWindow.h"
+#include "menu/qt/WindowLook.h"
+
+namespace ui {
+
+namespace {
+
+using game::OptionGroup;
+
+constexpr int kClientWidth = 441;
+constexpr int kClientHeight = 398;
+constexpr int kOptionHeight = 17;
+
+// Option buttons with their text close beside the circle, as on the desktop
+// the window was laid out for, so that every caption fits its button.
+class OptionButtonStyle final : public QProxyStyle {
+ public:
+  OptionButtonStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_RadioButtonLabelSpacing) return 3;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+struct OptionSpec {
+  const char* caption;
+  int x, y, width;
+};
+
+constexpr OptionSpec kGameTypes[] = {
+    {"Standard", 0, 16, 73},      {"Endless", 72, 16, 57},
+    {"Shrinking", 136, 16, 65},   {"The Diet of Worms", 200, 16, 113},
+    {"Daggar Drop", 328, 16, 89}, {"Survival", 0, 40, 73},
+};
+constexpr OptionSpec kSpeeds[] = {
+    {"Slow", 0, 16, 57}, {"Medium", 64, 16, 81}, {"Fast", 136, 16, 57}, {"Very Fast", 192, 16, 73}};
+constexpr OptionSpec kSizes[] = {
+    {"Small", 8, 16, 57}, {"Medium", 64, 16, 57}, {"Large", 128, 16, 57}};
+constexpr OptionSpec kDifficulties[] = {
+    {"Easy", 8, 16, 57}, {"Medium", 64, 16, 57}, {"Hard", 128, 16, 57}};
+constexpr OptionSpec kControls[] = {{"Loose", 8, 16, 57},
+                                    {"Medium", 64, 16, 57},
+                                    {"Tight", 128, 16, 57},
+                                    {"Super Glued", 176, 16, 89}};
+
+std::size_t IndexOf(OptionGroup group) {
+  return static_cast<std::size_t>(group);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, int x, int y, int width, int height,
+                  Qt::Alignment alignment = Qt::AlignLeft) {
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(alignment | Qt::AlignTop);
+  label->setGeometry(x, y, width, height);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, int x) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setGeometry(x, 352, 65, 33);
+  button->setAutoDefault(false);
+  return button;
+}
+
+// A frame as desktop forms draw it: a thin rectangle with the caption set
+// into its top line, so the option buttons inside keep their places.
+class FrameBox final : public QGroupBox {
+ public:
+  FrameBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int top = metrics.height() / 2;
+    // Every frame spans the window's width, so only its top and bottom lines
+    // are drawn: side lines would run along the window's edges, under the
+    // option buttons that start there.
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawLine(0, top, width() - 1, top);
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    const int textWidth = metrics.horizontalAdvance(title());
+    painter.fillRect(6, 0, textWidth + 4, metrics.height(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(8, metrics.ascent(), title());
+  }
+};
+
+QGroupBox* MakeFrame(QWidget* parent, const char* caption, int y, int height) {
+  auto* frame = new FrameBox(QString::fromUtf8(caption), parent);
+  frame->setGeometry(0, y, kClientWidth, height);
+  return frame;
+}
+
+// One option group: its buttons in the frame, with ids that are their indices.
+QButtonGroup* MakeOptions(QWidget* owner, QGroupBox* frame, std::span<const OptionSpec> specs,
+                          int selected) {
+  auto* buttons = new QButtonGroup(owner);
+  buttons->setExclusive(true);
+  int index = 0;
+  for (const OptionSpec& spec : specs) {
+    auto* button = new QRadioButton(QString::fromUtf8(spec.caption), frame);
+    button->setGeometry(spec.x, spec.y, spec.width, kOptionHeight);
+    buttons->addButton(button, index++);
+  }
+  buttons->button(selected)->setChecked(true);
+  return buttons;
+}
+
+}  // namespace
+
+IntroWindow::IntroWindow()
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setWindowTitle(QStringLiteral("Vortlebee"));
+  setFixedSize(kClientWidth, kClientHeight);
+  PaintWhite(*this);
+  // Liberation Sans runs a little wider than the font the window was laid out
+  // in; slightly closer lettering keeps each caption clear of its neighbour.
+  QFont font = PixelFont(kSansSerif, kPixels8Point, QFont::Normal);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
+  setFont(font);
+  onEndProgram = [] { QCoreApplication::exit(0); };
+
+  lblFernwick = MakeLabel(this, "Brackenhall's", 80, 0, 265, 17, Qt::AlignHCenter);
+  SetTextColour(*lblFernwick, QColor(255, 128, 0));
+  lblTitle = MakeLabel(this, "Vortlebee", 8, 8, 425, 41, Qt::AlignHCenter);
+  lblTitle->setFont(PixelFont(kArialBlack, kPixels26Point, QFont::Black));
+
+  auto* optionStyle = new OptionButtonStyle;
+  optionStyle->setParent(this);
+  framGameType = MakeFrame(this, "Game Type", 48, 73);
+  framSpeed = MakeFrame(this, "Speed", 136, 41);
+  framSize = MakeFrame(this, "Arena Starting Size", 192, 41);
+  framDifficulty = MakeFrame(this, "Difficulty (Depends on Game Type)", 248, 41);
+  framControl = MakeFrame(this, "Control Style", 304, 41);
+  groups_[IndexOf(OptionGroup::GameType)] = MakeOptions(this, framGameType, kGameTypes, 0);
+  groups_[IndexOf(OptionGroup::Speed)] = MakeOptions(this, framSpeed, kSpeeds, 1);
+  groups_[IndexOf(OptionGroup::Size)] = MakeOptions(this, framSize, kSizes, 1);
+  groups_[IndexOf(OptionGroup::Difficulty)] = MakeOptions(this, framDifficulty, kDifficulties, 1);
+  groups_[IndexOf(OptionGroup::Control)] = MakeOptions(this, framControl, kControls, 1);
+  for (QButtonGroup* group : groups_)
+    for (QAbstractButton* button : group->buttons()) button->setStyle(optionStyle);
+
+  const QFont bold = PixelFont(kSansSerif, kPixels8Point, QFont::Bold);
+  lblGen[0] = MakeLabel(this, "Current High Score:", 0, 352, 97, 17);
+  lblHighScore = MakeLabel(this, "0", 96, 352, 57, 17);
+  lblHighScore->setFont(bold);
+  lblGen[1] = MakeLabel(this, "High Score Multiplier:", 0, 368, 113, 17);
+  lblMult = MakeLabel(this, "1", 104, 368, 33, 17);
+  lblMult->setFont(bold);
+  lblGen[2] = MakeLabel(this, "Version 1.41", 368, 384, 73, 17);
+  lblGen[2]->setFont(bold);
+
+  // The buttons lie above the labels they touch.
+  cmdStart = MakeButton(this, "&Start", 144);
+  cmdHelp = MakeButton(this, "&Help", 216);
+  cmdAbout = MakeButton(this, "&About", 288);
+  cmdExit = MakeButton(this, "E&xit", 360);
+  lblGen[2]->lower();
+}
+
+IntroWindow::~IntroWindow() = default;
+
+void IntroWindow::Attach(game::frmIntro& form, platform::FormWindow* arena) {
+  host_ = std::make_unique<platform::QtFormHost>(form, *this);
+  // The menu's close box ends the program, as Exit does.
+  host_->onCloseBox = [this] { EndProgram(); };
+  form.SetWindows(host_.get(), arena);
+  for (const OptionGroup group : {OptionGroup::GameType, OptionGroup::Speed, OptionGroup::Size,
+                                  OptionGroup::Difficulty, OptionGroup::Control}) {
+    connect(&Group(group), &QButtonGroup::idClicked, this,
+            [&form, group](int index) { form.OptionClick(group, static_cast<int16_t>(index)); });
+  }
+  connect(cmdStart, &QPushButton::clicked, this, [&form] { form.cmdStart_Click(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [&form] { form.cmdHelp_Click(); });
+  connect(cmdAbout, &QPushButton::clicked, this, [&form] { form.cmdAbout_Click(); });
+  connect(cmdExit, &QPushButton::clicked, this, [&form] { form.cmdExit_Click(); });
+}
+
+QButtonGroup& IntroWindow::Group(OptionGroup group) {
+  return *groups_[IndexOf(group)];
+}
+
+int IntroWindow::SelectedIndex(OptionGroup group) const {
+  return groups_[IndexOf(group)]->checkedId();
+}
+
+bool IntroWindow::Select(OptionGroup group, int index) {
+  QAbstractButton* button = Group(group).button(index);
+  if (button == nullptr || button->isChecked()) return false;
+  button->setChecked(true);
+  return true;
+}
+
+void IntroWindow::SetMultiplierText(const std::string& text) {
+  lblMult->setText(QString::fromStdString(text));
+}
+
+void IntroWindow::SetHighScoreText(const std::string& text) {
+  lblHighScore->setText(QString::fromStdString(text));
+}
+
+void IntroWindow::ShowHelp() {
+  if (!help_) help_ = std::make_unique<HelpWindow>();
+  help_->Present();
+}
+
+void IntroWindow::EndProgram() {
+  if (onEndProgram) onEndProgram();
+}
+
+}  // namespace ui
