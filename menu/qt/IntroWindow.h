@@ -50,8 +50,8 @@ class IntroWindow final : public QWidget, public game::MenuView {
   QPushButton& HelpButton() { return *cmdHelp; }
   QPushButton& AboutButton() { return *cmdAbout; }
   QPushButton& ExitButton() { return *cmdExit; }
-  QLabel& MultiplierLabel() { return *lblMult; }
-  QLabel& HighScoreLabel() { return *lblHighScore; }
+  QLabel& MultiplierLabel() const { return *lblMult; }
+  QLabel& HighScoreLabel() const { return *lblHighScore; }
   // The help window once Help has been pressed, else null.
   HelpWindow* Help() const { return help_.get(); }
 
