@@ -1,0 +1,34 @@
+#pragma once
+// The whole program wired together on the real machine: Qt windows, the
+// system clock, SDL audio, and the forms of the menu and the arena.
+
+#include "arena/ArenaForm.h"
+#include "menu/MenuForm.h"
+#include "menu/qt/IntroWindow.h"
+#include "platform/QtForms.h"
+#include "platform/QtServices.h"
+#include "platform/SdlAudio.h"
+
+namespace app {
+
+class GameApp {
+ public:
+  // Needs the QApplication to exist already.
+  GameApp();
+  // Opens the menu window; its load reads scores.ini.
+  void Open();
+
+  platform::SystemTickCounter ticks;
+  platform::Random random{ticks};
+  platform::QtEventPump pump;
+  platform::QtDialogs dialogs;
+  platform::SdlAudio audio;
+  platform::Platform os;
+  game::Settings settings;
+  platform::QtArenaWindow arenaWindow;
+  game::frmWorm arena;
+  ui::IntroWindow menuWindow;
+  game::frmIntro menu;
+};
+
+}  // namespace app
