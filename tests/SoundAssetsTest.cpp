@@ -543,24 +543,42 @@ TEST_F(DiskAudio, PlayMusicReplacesTheTunePlaying) {
   EXPECT_LT(mixed->firstSound, 0.0);
 }
 
-TEST(SdlAudioWithoutDevice, EveryCallIsASilentNoOp) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  {
-    platform::SdlAudio audio;
-    EXPECT_FALSE(audio.IsOpen());
-    audio.PlayWave(kSoundDir + "gulp.wav");
-    audio.PlayWave(kSoundDir + "no-such-sound.wav");
-    audio.PlayMusic(kSlow1);
-    audio.PlayMusic(kSoundDir + "no-such-tune.mid");
-    audio.StopMusic(kSlow1);
-    audio.WaitForMusic();
-    // Nothing was opened, and no call tried again.
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
+struct NoDeviceCase {
+  const char* label;
+  const char* driver;
+  const char* diskFile;  // for the disk driver; a path it cannot write
+};
+
+class SdlAudioWithoutDevice : public ::testing::TestWithParam<NoDeviceCase> {
+ protected:
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
   }
-  unsetenv("SDL_AUDIODRIVER");
+};
+
+TEST_P(SdlAudioWithoutDevice, EveryCallIsASilentNoOp) {
+  setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+  setenv("SDL_DISKAUDIOFILE", GetParam().diskFile, 1);
+  platform::SdlAudio audio;
+  EXPECT_FALSE(audio.IsOpen());
+  audio.PlayWave(kSoundDir + "gulp.wav");
+  audio.PlayWave(kSoundDir + "no-such-sound.wav");
+  audio.PlayMusic(kSlow1);
+  audio.PlayMusic(kSoundDir + "no-such-tune.mid");
+  audio.StopMusic(kSlow1);
+  audio.WaitForMusic();
+  // Nothing is open, and no call tried again.
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sounds, SdlAudioWithoutDevice,
+                         ::testing::Values(NoDeviceCase{"UnknownDriver", "no-such-driver", ""},
+                                           NoDeviceCase{"DeviceWillNotOpen", "disk",
+                                                        "/no-such-dir/sound.raw"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
