@@ -71,8 +71,7 @@ void frmIntro::Form_Load() {
 void frmIntro::Form_Activate() {
   settings_.speed = view_.SelectedIndex(OptionGroup::Speed);
   settings_.gameType = view_.SelectedIndex(OptionGroup::GameType);
-  view_.SetHighScoreText(
-      std::to_string(settings_.highScores[static_cast<size_t>(settings_.gameType)]));
+  ShowHighScore();
   settings_.difficulty = view_.SelectedIndex(OptionGroup::Difficulty);
   settings_.arenaSize = view_.SelectedIndex(OptionGroup::Size);
   settings_.controlStyle = view_.SelectedIndex(OptionGroup::Control);
@@ -96,6 +95,10 @@ void frmIntro::CalculateMult() {
   else
     settings_.multiplier = settings_.difficulty + settings_.speed - settings_.arenaSize;
   view_.SetMultiplierText(std::to_string(settings_.multiplier));
+  ShowHighScore();
+}
+
+void frmIntro::ShowHighScore() {
   const auto type = static_cast<size_t>(settings_.gameType);
   if (type < settings_.highScores.size())
     view_.SetHighScoreText(std::to_string(settings_.highScores[type]));

@@ -58,6 +58,7 @@ class frmIntro : public platform::FormEvents {
 
  private:
   int32_t& FieldOf(OptionGroup group);
+  void ShowHighScore();
   void LoadChoice(OptionGroup group, const char* key, const char* fallback);
 
   Settings& settings_;

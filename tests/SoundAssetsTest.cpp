@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -373,7 +374,8 @@ SDL_AudioDeviceID MixerDevice() {
 class DiskAudio : public ::testing::Test {
  protected:
   void SetUp() override {
-    raw_ = ::testing::TempDir() + "vortlebee-sound-test.raw";
+    // One file per process: ctest runs several tests side by side.
+    raw_ = ::testing::TempDir() + "vortlebee-sound-test-" + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);  // about twenty times faster than real time
