@@ -1,0 +1,220 @@
+// vortlebee-sim as other tools use it: its command line, its script, its
+// interactive mode and the lines it prints.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "menu/Storage.h"
+#include "platform/Random.h"
+#include "platform/doubles/Doubles.h"
+#include "sim/SimOptions.h"
+
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+struct SimRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the driver with the given arguments (and standard input, if any).
+SimRun RunSim(const std::string& args, const std::string& input = {}) {
+  TempFolder scratch;
+  const std::string err = scratch.File("err");
+  const std::string in = scratch.File("in");
+  WriteBytes(in, input);
+  const std::string command =
+      std::string(VORTLEBEE_BIN_DIR) + "/vortlebee-sim " + args + " < " + in + " 2> " + err;
+  SimRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) run.out.append(buf, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream e(err);
+  run.err.assign(std::istreambuf_iterator<char>(e), {});
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(SimCli, BadOptionsGiveOneLineAndStatusTwo) {
+  const char* cases[] = {"--bogus 1",  "--type 6",       "--type -1",   "--speed 4",
+                         "--size 3",   "--difficulty 3", "--control 4", "--frames abc",
+                         "--seed 1.5", "--every",        "--speed 2x",  "--script x --interactive"};
+  for (const char* args : cases) {
+    SCOPED_TRACE(args);
+    const SimRun run = RunSim(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+  }
+}
+
+TEST(SimCli, AScriptLineThatCannotBeReadIsNamedAndNothingRuns) {
+  TempFolder folder;
+  const std::string script = folder.File("script");
+  WriteBytes(script, "# steer\n10 down Left\n\n20 sideways Left\n");
+  const SimRun run = RunSim("--script " + script);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.out.empty());
+  EXPECT_TRUE(Contains(run.err, "line 4")) << run.err;
+}
+
+TEST(SimCli, ScriptLines) {
+  struct Case {
+    const char* line;
+    bool ok;
+    bool event;
+  };
+  const Case cases[] = {{"", true, false},
+                        {"   ", true, false},
+                        {"# comment", true, false},
+                        {"5 down Left", true, true},
+                        {"5 up Right", true, true},
+                        {"0 down 65", true, true},
+                        {"7 close", true, true},
+                        {"5 down", false, false},
+                        {"x down Left", false, false},
+                        {"5 press Left", false, false},
+                        {"5 down Middle", false, false},
+                        {"-1 down Left", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto parsed = sim::ParseScriptLine(c.line);
+    ASSERT_EQ(parsed.value.has_value(), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(parsed.value->has_value(), c.event);
+    }
+  }
+}
+
+TEST(SimCli, SameOptionsGiveTheSameOutputByteForByte) {
+  TempFolder folder;
+  const std::string script = folder.File("script");
+  WriteBytes(script, "15 down Right\n40 up Right\n60 down F1\n");
+  const std::string args = "--type 2 --seed 7 --frames 300 --every 5 --script " + script;
+  const SimRun first = RunSim(args);
+  const SimRun second = RunSim(args);
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out, RunSim("--type 2 --seed 8 --frames 300 --every 5 --script " + script).out);
+}
+
+TEST(SimCli, StateLinesEveryKthFrameAndTheEndLine) {
+  const SimRun run = RunSim("--frames 20 --every 10");
+  ASSERT_EQ(run.status, 0);
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;  // music, frames 10 and 20, the end
+  EXPECT_TRUE(Contains(lines[0], "\"music\":\"play\""));
+  EXPECT_EQ(lines[1].rfind("{\"frame\":10,\"heading\":", 0), 0u);
+  for (const char* field :
+       {"\"turnSteps\":",      "\"stepX\":",        "\"stepY\":",       "\"headIndex\":",
+        "\"wormLength\":",     "\"growth\":",       "\"levelGrowth\":", "\"score\":",
+        "\"applesEaten\":",    "\"doorOpen\":",     "\"appleX\":",      "\"appleY\":",
+        "\"appleW\":",         "\"appleH\":",       "\"appleKind\":",   "\"redraw\":",
+        "\"running\":",        "\"shakeCount\":",   "\"midiName\":",    "\"midiNumber\":",
+        "\"shrinkTick\":",     "\"shrinkPeriod\":", "\"daggerTick\":",  "\"daggerPeriod\":",
+        "\"ringSize\":10000",  "\"head\":{\"x\":",  "\"daggers\":[{",   "\"scaleWidth\":254",
+        "\"scaleHeight\":183", "\"left\":",         "\"top\":",         "\"width\":3900",
+        "\"height\":3150",     "\"speed\":2",       "\"multiplier\":1", "\"gameType\":0",
+        "\"level\":1"})
+    EXPECT_TRUE(Contains(lines[1], field)) << field;
+  EXPECT_EQ(lines[3],
+            "{\"end\":\"frames\",\"frames\":20,\"score\":0,\"highScores\":[0,0,0,0,0,0]}");
+}
+
+TEST(SimCli, RefusedStartWritesNothing) {
+  TempFolder folder;
+  const SimRun run = RunSim("--speed 0 --size 2 --difficulty 0 --folder " + folder.Path().string());
+  ASSERT_EQ(run.status, 0);
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "{\"frame\":0,\"message\":\"Settings too easy, please make the multiplier atleast "
+            "equal to 1.\",\"title\":\"Vortlebee\"}");
+  EXPECT_TRUE(Contains(lines[1], "\"end\":\"refused\""));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("scores.ini")));
+}
+
+TEST(SimCli, StartReadsTheHighScoresAndWritesTheChoices) {
+  TempFolder folder;
+  platform::doubles::VirtualClock clock;
+  platform::Random random(clock);
+  game::SaveScore("950", "2", "2L", folder.File("scores.ini"), random);
+  // Straight up into the top wall: a game over with a score of 0.
+  const SimRun run = RunSim("--type 1 --speed 3 --size 0 --control 2 --every 0 --folder " +
+                            folder.Path().string());
+  ASSERT_EQ(run.status, 0);
+  std::ifstream ini(folder.File("scores.ini"));
+  const std::string text(std::istreambuf_iterator<char>(ini), {});
+  for (const char* line : {"DIF=1", "GAMETYPE=1", "SPEED=3", "SIZE=0", "CONTROL=2"})
+    EXPECT_TRUE(Contains(text, line)) << line;
+  EXPECT_TRUE(Contains(run.out, "\"end\":\"gameover\""));
+  EXPECT_TRUE(Contains(run.out, "\"highScores\":[0,0,950,0,0,0]")) << run.out;
+}
+
+TEST(SimCli, PauseCloseAndAnExhaustedScript) {
+  TempFolder folder;
+  const std::string paused = folder.File("paused");
+  WriteBytes(paused, "5 down P\n");
+  SimRun run = RunSim("--every 0 --script " + paused);
+  EXPECT_TRUE(Contains(run.out, "{\"end\":\"paused\",\"frames\":5,")) << run.out;
+
+  const std::string resumed = folder.File("resumed");
+  WriteBytes(resumed, "5 down P\n5 down P\n30 close\n");
+  run = RunSim("--every 0 --script " + resumed);
+  EXPECT_TRUE(Contains(run.out, "{\"end\":\"closed\",\"frames\":30,")) << run.out;
+  EXPECT_FALSE(Contains(run.out, "You lose!"));
+}
+
+TEST(SimCli, InteractiveModeReadsALinePerFrame) {
+  // Two frames, a pause, a resume, then end of input.
+  const SimRun run = RunSim("--interactive", "down Right\n\ndown P\ndown P\n");
+  ASSERT_EQ(run.status, 0);
+  const auto lines = Lines(run.out);
+  std::vector<std::string> kinds;
+  for (const std::string& l : lines) {
+    if (Contains(l, "\"paused\":true"))
+      kinds.push_back("paused");
+    else if (Contains(l, "\"heading\":"))
+      kinds.push_back("state");
+    else if (Contains(l, "\"end\":"))
+      kinds.push_back("end");
+  }
+  const std::vector<std::string> expected = {"state", "state", "state", "paused", "state", "end"};
+  EXPECT_EQ(kinds, expected) << run.out;
+}
+
+TEST(SimCli, PngOfTheBackBuffer) {
+  TempFolder folder;
+  const std::string png = folder.File("arena.png");
+  const SimRun run = RunSim("--frames 3 --every 0 --png " + png);
+  ASSERT_EQ(run.status, 0);
+  std::ifstream in(png, std::ios::binary);
+  std::string head(8, '\0');
+  in.read(head.data(), 8);
+  EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+}  // namespace
