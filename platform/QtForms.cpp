@@ -111,6 +111,9 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
       auto* key = static_cast<QKeyEvent*>(event);
       const int code = VirtualKeyOf(key->key());
       if (code == 0) return false;
+      // A held key repeats as key-downs; the release the window system
+      // reports with each repeat is no key-up.
+      if (event->type() == QEvent::KeyRelease && key->isAutoRepeat()) return true;
       if (event->type() == QEvent::KeyPress)
         events_.Form_KeyDown(code, ShiftStateOf(key->modifiers()));
       else

@@ -1,0 +1,175 @@
+// The real arena window on the offscreen platform: the game runs on the real
+// clock and Qt's event pump, keys come in as Qt key events, and what the
+// window shows is read back from the widget itself.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+#include <cmath>
+
+#include "arena/ArenaForm.h"
+#include "platform/ArenaPictures.h"
+#include "platform/Numbers.h"
+#include "platform/QtForms.h"
+#include "platform/QtServices.h"
+#include "platform/doubles/Doubles.h"
+
+namespace {
+
+bool IsBlack(const QImage& image, int x, int y) {
+  const QRgb p = image.pixel(x, y);
+  return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0;
+}
+
+TEST(RealArenaWindow, ArrowKeysSteerTheTrailTheWindowShows) {
+  platform::SystemTickCounter ticks;
+  platform::Random random(ticks, 7);
+  platform::QtEventPump pump;
+  platform::doubles::RecordingDialogs dialogs;  // no modal box may block the test
+  platform::doubles::RecordingAudio audio;
+  platform::Platform os{ticks, random, pump, dialogs, audio, "/nonexistent-vortlebee-folder"};
+  platform::doubles::PostedCalls posted;
+  platform::doubles::FakeFormWindow menu(posted);
+
+  game::Settings settings;
+  settings.gameType = game::kStandard;
+  settings.speed = 1;         // Medium: two pixels a frame
+  settings.controlStyle = 2;  // Tight: the worm starts straight up
+  settings.arenaSize = 1;
+  settings.difficulty = 1;
+  settings.multiplier = 1;
+
+  platform::QtArenaWindow window;
+  game::frmWorm arena(settings, os, window, platform::LoadArenaPictures());
+  window.SetEvents(arena);
+  arena.SetMenuWindow(&menu);
+  QWidget& widget = window.Widget();
+
+  // Straight up for a while, then Right held, then P to pause.
+  enum class Phase { Straight, Turning, Done };
+  Phase phase = Phase::Straight;
+  int frames = 0;
+  int turnFrames = 0;
+  double turnFromX = 0;
+  double turnFromY = 0;
+  QImage straightShot;
+  int32_t headingAtTurn = 0;
+  arena.onFrameShown = [&] {
+    ++frames;
+    game::ArenaState& st = arena.State();
+    if (phase == Phase::Straight && frames == 12) {
+      straightShot = widget.grab().toImage();
+      const game::Segment& head = st.Point(st.headIndex);
+      turnFromX = head.x;
+      turnFromY = head.y;
+      headingAtTurn = st.heading;
+      QTest::keyPress(&widget, Qt::Key_Right);
+      phase = Phase::Turning;
+    } else if (phase == Phase::Turning && ++turnFrames == 12) {
+      QTest::keyRelease(&widget, Qt::Key_Right);
+      QTest::keyClick(&widget, Qt::Key_P);
+      phase = Phase::Done;
+    }
+    if (frames > 400) st.running = false;  // never hang the test
+  };
+
+  settings.gameLoaded = false;
+  window.Show();              // loads the arena (the setup) and queues its activation
+  arena.State().appleX = 20;  // the apple stays out of the worm's way
+  arena.State().appleY = 20;
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return phase == Phase::Done && !arena.State().running; }, 20000));
+  game::ArenaState& st = arena.State();
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+  EXPECT_EQ(phase, Phase::Done);
+
+  // The straight part: a black column above the start point, on the
+  // background picture.
+  const int w = window.Geometry().ScaleWidth();
+  const int h = window.Geometry().ScaleHeight();
+  ASSERT_EQ(straightShot.width(), w);
+  ASSERT_EQ(straightShot.height(), h);
+  const int startX = w / 2;
+  const int startY = h - 10;
+  for (int y = startY - 20; y < startY; ++y)
+    EXPECT_TRUE(IsBlack(straightShot, startX, y)) << "no trail at " << startX << "," << y;
+  EXPECT_FALSE(IsBlack(straightShot, startX - 6, startY - 10));
+  EXPECT_FALSE(IsBlack(straightShot, startX + 6, startY - 10));
+
+  // Right turned the worm clockwise: from straight up towards the right.
+  EXPECT_EQ(st.heading - headingAtTurn, 12);
+  EXPECT_FALSE(st.rightDown);
+  const QImage shot = widget.grab().toImage();
+  const game::Segment& head = st.Point(st.headIndex);
+  EXPECT_GT(head.x, turnFromX + 10);
+  EXPECT_LT(head.y, turnFromY);
+  EXPECT_TRUE(IsBlack(shot, num::Round(head.x), num::Round(head.y)));
+  int blackRightOfTurn = 0;
+  for (int y = 5; y < num::Round(turnFromY); ++y)
+    for (int x = num::Round(turnFromX) + 2; x < w - 5; ++x) blackRightOfTurn += IsBlack(shot, x, y);
+  EXPECT_GE(blackRightOfTurn, 10) << "the trail does not bend to the right";
+
+  // P paused the game and shows the raw score over the arena.
+  EXPECT_TRUE(window.ScoreLabel().isVisible());
+  EXPECT_EQ(window.ScoreLabel().text().toStdString(), "Current Score: " + std::to_string(st.score));
+
+  window.Unload();
+  EXPECT_FALSE(widget.isVisible());
+  EXPECT_TRUE(menu.host.visible);
+}
+
+// The window's key events as the game sees them. A held key repeats as
+// key-downs only: the release that the window system reports with each
+// repeat is not a key-up.
+TEST(RealArenaWindow, KeyEventsReachTheGameAsKeyCodes) {
+  platform::SystemTickCounter ticks;
+  platform::Random random(ticks, 7);
+  platform::QtEventPump pump;
+  platform::doubles::RecordingDialogs dialogs;
+  platform::doubles::RecordingAudio audio;
+  platform::Platform os{ticks, random, pump, dialogs, audio, "/nonexistent-vortlebee-folder"};
+  game::Settings settings;
+  platform::QtArenaWindow window;
+  game::frmWorm arena(settings, os, window, platform::LoadArenaPictures());
+  window.SetEvents(arena);
+  QWidget& widget = window.Widget();
+  const game::ArenaState& st = arena.State();
+
+  const auto send = [&](QEvent::Type type, int key, bool autoRepeat = false,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(&widget, &event);
+  };
+  send(QEvent::KeyPress, Qt::Key_Right);
+  EXPECT_TRUE(st.rightDown);
+  send(QEvent::KeyRelease, Qt::Key_Right, true);
+  EXPECT_TRUE(st.rightDown) << "a repeat's release let go of the arrow";
+  send(QEvent::KeyPress, Qt::Key_Right, true);
+  EXPECT_TRUE(st.rightDown);
+  send(QEvent::KeyRelease, Qt::Key_Right);
+  EXPECT_FALSE(st.rightDown);
+
+  send(QEvent::KeyPress, Qt::Key_Left, false, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(st.leftDown);
+  send(QEvent::KeyPress, Qt::Key_Up);
+  send(QEvent::KeyPress, Qt::Key_Down);
+  EXPECT_TRUE(st.leftDown);
+  EXPECT_FALSE(st.rightDown);
+  send(QEvent::KeyRelease, Qt::Key_Left);
+  EXPECT_FALSE(st.leftDown);
+
+  window.Geometry().SetWidth(220 * window.Geometry().TwipsPerPixelX());
+  window.Geometry().SetHeight(175 * window.Geometry().TwipsPerPixelY());
+  arena.State().appleX = 132;
+  arena.State().appleY = 57;
+  send(QEvent::KeyPress, Qt::Key_F1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "132 57 form: 214 148");
+}
+
+}  // namespace
