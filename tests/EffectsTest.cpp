@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/ArenaHarness.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -19,23 +20,6 @@ using game::Segment;
 using platform::doubles::AudioEvent;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
-
-// A folder of its own, removed afterwards.
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortlebee-fx-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // What the player hears and reads, in order: "wave gulp", "play med3",
 // "stop med3", "message You lose! ...".
@@ -68,12 +52,12 @@ class Timeline {
 // A game whose sounds come from a real folder.
 class GameWithSounds {
  public:
-  explicit GameWithSounds(const GameChoice& choice) : timeline(h, folder.Path()) {
-    h.os.folder = folder.Path();
+  explicit GameWithSounds(const GameChoice& choice) : timeline(h, folder.Path().string()) {
+    h.os.folder = folder.Path().string();
     h.Start(choice);
   }
   ArenaState& S() { return h.State(); }
-  Folder folder;
+  testing_support::TempFolder folder;
   ArenaHarness h;
   Timeline timeline;
 };
@@ -86,7 +70,7 @@ TEST(GameSounds, SetupStartsTheMusicOfTheFirstLevel) {
   const std::string name = g.S().midiName;
   ASSERT_EQ(name.substr(0, 4), "slow");
   EXPECT_EQ(g.timeline.entries, std::vector<std::string>{"play " + name});
-  EXPECT_EQ(g.h.audio.events.front().path, g.folder.Path() + "/" + name + ".mid");
+  EXPECT_EQ(g.h.audio.events.front().path, g.folder.Path().string() + "/" + name + ".mid");
 }
 
 TEST(GameSounds, EatenAppleGulpsAndTheOpeningDoorShakesWithAnExplosion) {
@@ -269,13 +253,13 @@ TEST(Shake, SecondStrikeThreeFramesLaterStartsItAgainWithItsSound) {
 
 TEST(ShortPath, ExistingPathIsItselfAndAnyOtherIsEmpty) {
   ArenaHarness h;
-  Folder folder;
-  EXPECT_EQ(h.arena.ShortPath(folder.Path()), folder.Path());
-  EXPECT_EQ(h.arena.ShortPath(folder.Path() + "/missing"), "");
+  testing_support::TempFolder folder;
+  EXPECT_EQ(h.arena.ShortPath(folder.Path().string()), folder.Path().string());
+  EXPECT_EQ(h.arena.ShortPath(folder.Path().string() + "/missing"), "");
   EXPECT_EQ(h.arena.ShortPath(""), "");
 
   // Deep folders: one path within the room of 164 characters, one beyond it.
-  std::string deep = folder.Path();
+  std::string deep = folder.Path().string();
   while (deep.size() < 150) deep += "/abcdefghij";
   std::filesystem::create_directories(deep);
   const std::string within = deep + "/" + std::string(163 - deep.size() - 1, 'w');
@@ -289,8 +273,8 @@ TEST(ShortPath, ExistingPathIsItselfAndAnyOtherIsEmpty) {
 }
 
 TEST(ShortPath, MusicFromAFolderBeyondTheRoomHasNoFolderInItsPath) {
-  Folder folder;
-  std::string deep = folder.Path();
+  testing_support::TempFolder folder;
+  std::string deep = folder.Path().string();
   while (deep.size() < 170) deep += "/abcdefghij";
   std::filesystem::create_directories(deep);
   ArenaHarness h;

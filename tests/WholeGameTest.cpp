@@ -21,29 +21,12 @@
 #include "menu/Storage.h"
 #include "platform/Numbers.h"
 #include "sim/Simulation.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
 using game::ArenaState;
 using game::Segment;
-
-// A folder of its own for scores.ini and the sounds, removed afterwards.
-class Folder {
- public:
-  Folder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vortlebee-game-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct Point {
   double x, y;
@@ -317,7 +300,7 @@ class Bot {
 // One whole game through the menu, with a plan called after every frame.
 struct WholeGame {
   explicit WholeGame(sim::Options o) {
-    o.folder = folder.Path();
+    o.folder = folder.Path().string();
     o.frames = 60000;  // far more than any of these games lasts
     o.every = 0;
     sim.emplace(o, std::vector<sim::ScriptEvent>{}, out);
@@ -349,7 +332,7 @@ struct WholeGame {
   }
   std::string Stored(int gameType) const {
     const std::string key = std::to_string(gameType);
-    return game::LoadScore(folder.Path() + "/scores.ini", key, key + "L");
+    return game::LoadScore(folder.Path().string() + "/scores.ini", key, key + "L");
   }
   // Checks the end every game shares: the final score, the high score
   // noted and stored, the music stopped, and the menu back on screen.
@@ -373,7 +356,7 @@ struct WholeGame {
     return n;
   }
 
-  Folder folder;
+  testing_support::TempFolder folder;
   std::ostringstream out;
   std::optional<sim::Simulation> sim;
   int32_t applesSeen = 0;
@@ -507,13 +490,13 @@ TEST(WholeGame, SurvivalScoresEveryStepUntilTheTopWall) {
 }
 
 TEST(WholeGame, SecondGameBelowTheBestKeepsTheStoredHighScore) {
-  Folder shared;
+  testing_support::TempFolder shared;
   std::string firstScore;
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     // The same straight run, once at multiplier 3 and then at 2.
     sim::Options o = Menu(game::kSurvival, 1, 0, round == 1 ? 2 : 1, 2, 1);
-    o.folder = shared.Path();
+    o.folder = shared.Path().string();
     o.every = 0;
     std::ostringstream out;
     sim::Simulation s(o, {}, out);
@@ -528,7 +511,7 @@ TEST(WholeGame, SecondGameBelowTheBestKeepsTheStoredHighScore) {
                                                  "You were unable to reach a high score of 399"}));
       EXPECT_EQ(s.settings.highScores[game::kSurvival], 399);
     }
-    EXPECT_EQ(game::LoadScore(shared.Path() + "/scores.ini", "5", "5L"), "399");
+    EXPECT_EQ(game::LoadScore(shared.Path().string() + "/scores.ini", "5", "5L"), "399");
     EXPECT_TRUE(s.menuWindow.host.visible);
   }
 }
