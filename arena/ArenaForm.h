@@ -86,7 +86,7 @@ class frmWorm : public platform::FormEvents {
  private:
   void Setup();
   void SetOuterSize(int widthPx, int heightPx);
-  void PlaceStartPoint(double yAboveBottom);
+  void PlaceStartPoint();
   int32_t StartHeading() const;
   void EnsureRingCapacity();
   FrameEnd MovementStep();

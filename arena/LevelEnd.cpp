@@ -54,7 +54,7 @@ void frmWorm::LoadNextLevel() {
     g.SetHeight(g.Height() + kShrinkingTallerPx * g.TwipsPerPixelY());
   }
 
-  PlaceStartPoint(10);
+  PlaceStartPoint();
   CreateApple();
   st_.rightDown = false;
   st_.leftDown = false;

@@ -12,7 +12,6 @@ constexpr int32_t kDaggarRingSize = 11000;
 constexpr int16_t kStartGrowth = 40;
 constexpr int16_t kStandardLevelGrowth = 40;
 constexpr int16_t kSurvivalGrowth = 15000;
-constexpr double kStartRise = 10;  // the start point lies this far above the bottom edge
 
 struct OuterSize {
   int width;
@@ -87,9 +86,11 @@ void frmWorm::SetOuterSize(int widthPx, int heightPx) {
   g.SetHeight(heightPx * g.TwipsPerPixelY());
 }
 
-void frmWorm::PlaceStartPoint(double yAboveBottom) {
+// Every point of the ring, inactive, at the middle of the arena 10 pixels
+// above its bottom edge.
+void frmWorm::PlaceStartPoint() {
   const double x = ScaleWidth() / 2.0;
-  const double y = ScaleHeight() - yAboveBottom;
+  const double y = ScaleHeight() - 10.0;
   for (size_t i = 1; i < st_.segments.size(); ++i) st_.segments[i] = Segment{x, y, false};
 }
 
@@ -128,7 +129,7 @@ void frmWorm::Setup() {
   st_.wormLength = 1;
   st_.frameMs = 20;
   ApplyGameTypeStart();
-  PlaceStartPoint(kStartRise);
+  PlaceStartPoint();
   st_.doorOpen = false;
 }
 
