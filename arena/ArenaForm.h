@@ -15,8 +15,8 @@
 namespace game {
 
 // Box overlap with closed ranges: touching boxes overlap.
-bool DetectCollide(double intX1, double intY1, int32_t intWidth1, int32_t intHeight1,
-                   double intX2, double intY2, int32_t intWidth2, int32_t intHeight2);
+bool DetectCollide(double intX1, double intY1, int32_t intWidth1, int32_t intHeight1, double intX2,
+                   double intY2, int32_t intWidth2, int32_t intHeight2);
 
 // The turnSteps of a control style at a speed.
 int16_t TurnStepsFor(int32_t controlStyle, int32_t speed);

@@ -75,8 +75,8 @@ void frmWorm::Form_KeyDown(int keyCode, int /*shift*/) {
     case platform::kKeyF1:
       st_.redraw = true;
       os_.dialogs.MessageBox(num::FormatDouble(st_.appleX) + " " + num::FormatDouble(st_.appleY) +
-                             " form: " + num::FormatSingle(static_cast<float>(ScaleWidth())) +
-                             " " + num::FormatSingle(static_cast<float>(ScaleHeight())));
+                             " form: " + num::FormatSingle(static_cast<float>(ScaleWidth())) + " " +
+                             num::FormatSingle(static_cast<float>(ScaleHeight())));
       break;
     default:
       break;

@@ -57,7 +57,9 @@ frmWorm::frmWorm(Settings& settings, platform::Platform& os, platform::ArenaWind
                  const platform::ArenaPictures& pictures)
     : settings_(settings), os_(os), window_(window), pictures_(pictures) {}
 
-void frmWorm::Form_Load() { Setup(); }
+void frmWorm::Form_Load() {
+  Setup();
+}
 
 void frmWorm::Form_Activate() {
   if (!settings_.gameLoaded) Setup();

@@ -14,10 +14,10 @@ constexpr double kHalfDoor = 10;  // the door gap reaches this far either side o
 constexpr int32_t kNeck = 10;
 }  // namespace
 
-bool DetectCollide(double intX1, double intY1, int32_t intWidth1, int32_t intHeight1,
-                   double intX2, double intY2, int32_t intWidth2, int32_t intHeight2) {
-  return intX1 <= intX2 + intWidth2 && intX1 + intWidth1 >= intX2 &&
-         intY1 <= intY2 + intHeight2 && intY1 + intHeight1 >= intY2;
+bool DetectCollide(double intX1, double intY1, int32_t intWidth1, int32_t intHeight1, double intX2,
+                   double intY2, int32_t intWidth2, int32_t intHeight2) {
+  return intX1 <= intX2 + intWidth2 && intX1 + intWidth1 >= intX2 && intY1 <= intY2 + intHeight2 &&
+         intY1 + intHeight1 >= intY2;
 }
 
 bool frmWorm::wormCollide(double x, double y) const {

@@ -83,11 +83,21 @@ void frmIntro::OptionClick(OptionGroup group, int16_t index) {
   CalculateMult();
 }
 
-void frmIntro::opGameType_Click(int16_t index) { OptionClick(OptionGroup::GameType, index); }
-void frmIntro::opSpeed_Click(int16_t index) { OptionClick(OptionGroup::Speed, index); }
-void frmIntro::opSize_Click(int16_t index) { OptionClick(OptionGroup::Size, index); }
-void frmIntro::opDif_Click(int16_t index) { OptionClick(OptionGroup::Difficulty, index); }
-void frmIntro::opControl_Click(int16_t index) { OptionClick(OptionGroup::Control, index); }
+void frmIntro::opGameType_Click(int16_t index) {
+  OptionClick(OptionGroup::GameType, index);
+}
+void frmIntro::opSpeed_Click(int16_t index) {
+  OptionClick(OptionGroup::Speed, index);
+}
+void frmIntro::opSize_Click(int16_t index) {
+  OptionClick(OptionGroup::Size, index);
+}
+void frmIntro::opDif_Click(int16_t index) {
+  OptionClick(OptionGroup::Difficulty, index);
+}
+void frmIntro::opControl_Click(int16_t index) {
+  OptionClick(OptionGroup::Control, index);
+}
 
 void frmIntro::CalculateMult() {
   if (settings_.gameType == kDietOfWorms)
@@ -120,13 +130,17 @@ void frmIntro::cmdStart_Click() {
   if (self_ != nullptr) self_->Hide();
 }
 
-void frmIntro::cmdHelp_Click() { view_.ShowHelp(); }
+void frmIntro::cmdHelp_Click() {
+  view_.ShowHelp();
+}
 
 void frmIntro::cmdAbout_Click() {
   os_.dialogs.MessageBox(AboutText(), "About", platform::MessageIcon::Information);
 }
 
-void frmIntro::cmdExit_Click() { view_.EndProgram(); }
+void frmIntro::cmdExit_Click() {
+  view_.EndProgram();
+}
 
 std::string AboutText() {
   return "Vortlebee Version 1.41\r\n"

@@ -10,7 +10,14 @@
 namespace platform {
 
 // Virtual key codes of the keys the game knows.
-enum KeyCode : int { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyP = 80, kKeyF1 = 112 };
+enum KeyCode : int {
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+  kKeyP = 80,
+  kKeyF1 = 112
+};
 
 class FormEvents {
  public:

@@ -24,9 +24,15 @@ inline int32_t Round(double v) {
 }
 
 // Comparisons made after rounding both sides to single precision.
-inline bool LessF(double a, double b) { return static_cast<float>(a) < static_cast<float>(b); }
-inline bool LessEqF(double a, double b) { return static_cast<float>(a) <= static_cast<float>(b); }
-inline bool GreaterEqF(double a, double b) { return static_cast<float>(a) >= static_cast<float>(b); }
+inline bool LessF(double a, double b) {
+  return static_cast<float>(a) < static_cast<float>(b);
+}
+inline bool LessEqF(double a, double b) {
+  return static_cast<float>(a) <= static_cast<float>(b);
+}
+inline bool GreaterEqF(double a, double b) {
+  return static_cast<float>(a) >= static_cast<float>(b);
+}
 
 // A 16-bit counter raised by delta; an increase that would leave the 16-bit
 // range is not made and the counter keeps its value.

@@ -80,7 +80,9 @@ void QtFormHost::Show() {
   QueueActivate();
 }
 
-void QtFormHost::Hide() { widget_.hide(); }
+void QtFormHost::Hide() {
+  widget_.hide();
+}
 
 void QtFormHost::Unload() {
   if (!loaded_) return;
@@ -182,15 +184,23 @@ void QtArenaWindow::SetEvents(FormEvents& events) {
   host_ = std::make_unique<QtFormHost>(events, *widget_);
 }
 
-QWidget& QtArenaWindow::Widget() { return *widget_; }
-QLabel& QtArenaWindow::ScoreLabel() { return *label_; }
+QWidget& QtArenaWindow::Widget() {
+  return *widget_;
+}
+QLabel& QtArenaWindow::ScoreLabel() {
+  return *label_;
+}
 
 void QtArenaWindow::Show() {
   host_->Show();
   TakeRealPosition();
 }
-void QtArenaWindow::Hide() { host_->Hide(); }
-void QtArenaWindow::Unload() { host_->Unload(); }
+void QtArenaWindow::Hide() {
+  host_->Hide();
+}
+void QtArenaWindow::Unload() {
+  host_->Unload();
+}
 
 void QtArenaWindow::Refresh() {
   widget_->Capture();
@@ -219,6 +229,8 @@ void QtArenaWindow::OnMoved() {
   applyingGeometry_ = false;
 }
 
-void QtArenaWindow::OnResized() { widget_->setFixedSize(Geometry().ScaleWidth(), Geometry().ScaleHeight()); }
+void QtArenaWindow::OnResized() {
+  widget_->setFixedSize(Geometry().ScaleWidth(), Geometry().ScaleHeight());
+}
 
 }  // namespace platform

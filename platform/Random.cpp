@@ -14,16 +14,22 @@ uint64_t Mix(uint64_t z) {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { state_ = Mix(seed + 0x9e3779b97f4a7c15ULL); }
+void Random::Seed(uint64_t seed) {
+  state_ = Mix(seed + 0x9e3779b97f4a7c15ULL);
+}
 
-void Random::Randomize() { state_ = Mix(state_ ^ (0x9e3779b97f4a7c15ULL * (clock_.GetTickCount() + 1ULL))); }
+void Random::Randomize() {
+  state_ = Mix(state_ ^ (0x9e3779b97f4a7c15ULL * (clock_.GetTickCount() + 1ULL)));
+}
 
 uint64_t Random::Next() {
   state_ += 0x9e3779b97f4a7c15ULL;  // splitmix64
   return Mix(state_);
 }
 
-double Random::Rnd() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+double Random::Rnd() {
+  return static_cast<double>(Next() >> 11) * 0x1.0p-53;
+}
 
 int32_t Random::Range(int32_t n, int32_t offset) {
   return static_cast<int32_t>(std::floor(Rnd() * n)) + offset;

@@ -13,7 +13,7 @@ class Random {
 
   double Rnd();
   // A whole number floor(Rnd() * n) + offset.
-  int32_t Range(int32_t n, int32_t offset) ;
+  int32_t Range(int32_t n, int32_t offset);
   void Randomize();
   void Seed(uint64_t seed);
 

@@ -12,7 +12,9 @@ class TickCounter {
 };
 
 // Milliseconds elapsed from `earlier` to `now`, right across a wrap.
-inline uint32_t TicksSince(uint32_t now, uint32_t earlier) { return now - earlier; }
+inline uint32_t TicksSince(uint32_t now, uint32_t earlier) {
+  return now - earlier;
+}
 
 // The machine's monotonic clock in milliseconds.
 class SystemTickCounter final : public TickCounter {

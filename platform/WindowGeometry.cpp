@@ -34,11 +34,23 @@ void WindowGeometry::SetTwipsPerPixel(double x, double y) {
   tppY_ = y;
 }
 
-int WindowGeometry::LeftPx() const { return num::Round(left_ / tppX_); }
-int WindowGeometry::TopPx() const { return num::Round(top_ / tppY_); }
-int WindowGeometry::OuterWidthPx() const { return num::Round(width_ / tppX_); }
-int WindowGeometry::OuterHeightPx() const { return num::Round(height_ / tppY_); }
-int WindowGeometry::ScaleWidth() const { return std::max(1, OuterWidthPx() - kFrameWidthPx); }
-int WindowGeometry::ScaleHeight() const { return std::max(1, OuterHeightPx() - kFrameHeightPx); }
+int WindowGeometry::LeftPx() const {
+  return num::Round(left_ / tppX_);
+}
+int WindowGeometry::TopPx() const {
+  return num::Round(top_ / tppY_);
+}
+int WindowGeometry::OuterWidthPx() const {
+  return num::Round(width_ / tppX_);
+}
+int WindowGeometry::OuterHeightPx() const {
+  return num::Round(height_ / tppY_);
+}
+int WindowGeometry::ScaleWidth() const {
+  return std::max(1, OuterWidthPx() - kFrameWidthPx);
+}
+int WindowGeometry::ScaleHeight() const {
+  return std::max(1, OuterHeightPx() - kFrameHeightPx);
+}
 
 }  // namespace platform

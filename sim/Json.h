@@ -45,6 +45,8 @@ inline std::string JsonNumber(double v) {
   return buf;
 }
 
-inline std::string JsonBool(bool b) { return b ? "true" : "false"; }
+inline std::string JsonBool(bool b) {
+  return b ? "true" : "false";
+}
 
 }  // namespace sim

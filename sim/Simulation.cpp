@@ -13,7 +13,9 @@ namespace sim {
 namespace {
 using platform::doubles::AudioEvent;
 
-std::string BaseName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string BaseName(const std::string& path) {
+  return std::filesystem::path(path).stem().string();
+}
 }  // namespace
 
 Simulation::Simulation(const Options& options, std::vector<ScriptEvent> script, std::ostream& out,
@@ -23,8 +25,8 @@ Simulation::Simulation(const Options& options, std::vector<ScriptEvent> script, 
   pump = std::make_unique<platform::doubles::ScriptedPump>(clock, posted);
   os = std::make_unique<platform::Platform>(
       platform::Platform{clock, *random, *pump, dialogs, audio, options.folder});
-  arena = std::make_unique<game::frmWorm>(settings, *os, arenaWindow,
-                                          platform::LoadArenaPictures());
+  arena =
+      std::make_unique<game::frmWorm>(settings, *os, arenaWindow, platform::LoadArenaPictures());
   intro = std::make_unique<game::frmIntro>(settings, *os, menuView);
   arenaWindow.host.SetEvents(arena.get());
   menuWindow.host.SetEvents(intro.get());
@@ -65,8 +67,10 @@ std::string Simulation::Run() {
   menuWindow.Show();
   posted.RunPosted();
   const std::pair<game::OptionGroup, int> choices[] = {
-      {game::OptionGroup::GameType, options_.type}, {game::OptionGroup::Speed, options_.speed},
-      {game::OptionGroup::Size, options_.size},     {game::OptionGroup::Difficulty, options_.difficulty},
+      {game::OptionGroup::GameType, options_.type},
+      {game::OptionGroup::Speed, options_.speed},
+      {game::OptionGroup::Size, options_.size},
+      {game::OptionGroup::Difficulty, options_.difficulty},
       {game::OptionGroup::Control, options_.control}};
   for (const auto& [group, index] : choices)
     if (menuView.Select(group, index)) intro->OptionClick(group, static_cast<int16_t>(index));
@@ -161,14 +165,14 @@ void Simulation::PrintState() {
   const game::ArenaState& s = arena->State();
   const platform::WindowGeometry& g = arenaWindow.Geometry();
   std::ostream& o = out_;
-  o << "{\"frame\":" << framesShown << ",\"heading\":" << s.heading << ",\"turnSteps\":" << s.turnSteps
-    << ",\"stepX\":" << JsonNumber(s.stepX) << ",\"stepY\":" << JsonNumber(s.stepY)
-    << ",\"headIndex\":" << s.headIndex << ",\"wormLength\":" << s.wormLength
-    << ",\"growth\":" << s.growth << ",\"levelGrowth\":" << s.levelGrowth
-    << ",\"score\":" << s.score << ",\"applesEaten\":" << s.applesEaten
-    << ",\"doorOpen\":" << JsonBool(s.doorOpen) << ",\"appleX\":" << JsonNumber(s.appleX)
-    << ",\"appleY\":" << JsonNumber(s.appleY) << ",\"appleW\":" << s.appleW
-    << ",\"appleH\":" << s.appleH << ",\"appleKind\":" << s.appleKind
+  o << "{\"frame\":" << framesShown << ",\"heading\":" << s.heading
+    << ",\"turnSteps\":" << s.turnSteps << ",\"stepX\":" << JsonNumber(s.stepX)
+    << ",\"stepY\":" << JsonNumber(s.stepY) << ",\"headIndex\":" << s.headIndex
+    << ",\"wormLength\":" << s.wormLength << ",\"growth\":" << s.growth
+    << ",\"levelGrowth\":" << s.levelGrowth << ",\"score\":" << s.score
+    << ",\"applesEaten\":" << s.applesEaten << ",\"doorOpen\":" << JsonBool(s.doorOpen)
+    << ",\"appleX\":" << JsonNumber(s.appleX) << ",\"appleY\":" << JsonNumber(s.appleY)
+    << ",\"appleW\":" << s.appleW << ",\"appleH\":" << s.appleH << ",\"appleKind\":" << s.appleKind
     << ",\"redraw\":" << JsonBool(s.redraw) << ",\"running\":" << JsonBool(s.running)
     << ",\"shakeCount\":" << s.shakeCount << ",\"midiName\":" << JsonString(s.midiName)
     << ",\"midiNumber\":" << s.midiNumber << ",\"shrinkTick\":" << s.shrinkTick

@@ -21,7 +21,8 @@ int Fail(const std::string& message) {
 class TemporaryFolder {
  public:
   TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortlebee-sim-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vortlebee-sim-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TemporaryFolder() {
@@ -35,8 +36,8 @@ class TemporaryFolder {
 };
 
 bool WritePng(const platform::Surface& buffer, const std::string& file) {
-  const QImage image(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(),
-                     buffer.Height(), buffer.Width() * 4, QImage::Format_RGB32);
+  const QImage image(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(), buffer.Height(),
+                     buffer.Width() * 4, QImage::Format_RGB32);
   return image.save(QString::fromStdString(file), "PNG");
 }
 
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
   // Text is drawn with Qt's fonts, which need the application object; no
   // window is ever shown.
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", temporary.Path().c_str());
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    qputenv("XDG_RUNTIME_DIR", temporary.Path().c_str());
   int qtArgc = 1;
   char name[] = "vortlebee-sim";
   char* qtArgv[] = {name, nullptr};
