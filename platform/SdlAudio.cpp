@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -126,7 +127,27 @@ void SdlAudio::Impl::Run() {
   }
 }
 
+namespace {
+
+// ALSA writes its complaints straight to the terminal when a machine has no
+// sound card; SDL falls back to it. The game stays silent instead, so the
+// library's messages are turned off before SDL loads it (the library is
+// shared, so SDL's later load finds the same handler in place).
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&IgnoreAlsaMessage);
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   UseInstalledSoundFont();
   Mix_Init(MIX_INIT_MID);
