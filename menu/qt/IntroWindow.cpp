@@ -33,26 +33,26 @@ class OptionButtonStyle final : public QProxyStyle {
   }
 };
 
-struct OptionSpec {
+struct OptionButton {
   const char* caption;
   int x, y, width;
 };
 
-constexpr OptionSpec kGameTypes[] = {
+constexpr OptionButton kGameTypes[] = {
     {"Standard", 0, 16, 73},      {"Endless", 72, 16, 57},
     {"Shrinking", 136, 16, 65},   {"The Diet of Worms", 200, 16, 113},
     {"Daggar Drop", 328, 16, 89}, {"Survival", 0, 40, 73},
 };
-constexpr OptionSpec kSpeeds[] = {
+constexpr OptionButton kSpeeds[] = {
     {"Slow", 0, 16, 57}, {"Medium", 64, 16, 81}, {"Fast", 136, 16, 57}, {"Very Fast", 192, 16, 73}};
-constexpr OptionSpec kSizes[] = {
+constexpr OptionButton kSizes[] = {
     {"Small", 8, 16, 57}, {"Medium", 64, 16, 57}, {"Large", 128, 16, 57}};
-constexpr OptionSpec kDifficulties[] = {
+constexpr OptionButton kDifficulties[] = {
     {"Easy", 8, 16, 57}, {"Medium", 64, 16, 57}, {"Hard", 128, 16, 57}};
-constexpr OptionSpec kControls[] = {{"Loose", 8, 16, 57},
-                                    {"Medium", 64, 16, 57},
-                                    {"Tight", 128, 16, 57},
-                                    {"Super Glued", 176, 16, 89}};
+constexpr OptionButton kControls[] = {{"Loose", 8, 16, 57},
+                                      {"Medium", 64, 16, 57},
+                                      {"Tight", 128, 16, 57},
+                                      {"Super Glued", 176, 16, 89}};
 
 std::size_t IndexOf(OptionGroup group) {
   return static_cast<std::size_t>(group);
@@ -105,14 +105,14 @@ QGroupBox* MakeFrame(QWidget* parent, const char* caption, int y, int height) {
 }
 
 // One option group: its buttons in the frame, with ids that are their indices.
-QButtonGroup* MakeOptions(QWidget* owner, QGroupBox* frame, std::span<const OptionSpec> specs,
+QButtonGroup* MakeOptions(QWidget* owner, QGroupBox* frame, std::span<const OptionButton> options,
                           int selected) {
   auto* buttons = new QButtonGroup(owner);
   buttons->setExclusive(true);
   int index = 0;
-  for (const OptionSpec& spec : specs) {
-    auto* button = new QRadioButton(QString::fromUtf8(spec.caption), frame);
-    button->setGeometry(spec.x, spec.y, spec.width, kOptionHeight);
+  for (const OptionButton& option : options) {
+    auto* button = new QRadioButton(QString::fromUtf8(option.caption), frame);
+    button->setGeometry(option.x, option.y, option.width, kOptionHeight);
     buttons->addButton(button, index++);
   }
   buttons->button(selected)->setChecked(true);
