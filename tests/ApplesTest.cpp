@@ -22,10 +22,6 @@ using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
 
-const platform::ArenaPictures& Pictures() {
-  return platform::LoadArenaPictures();
-}
-
 // Where one try of CreateApple puts the apple: the same three draws from
 // the generator after the same reseed.
 struct Try {
@@ -71,14 +67,15 @@ class ArenaBetweenFrames {
   void FillBlack(int fromX, int toX) {
     for (int y = 0; y < H(); ++y)
       for (int x = fromX; x < toX; ++x)
-        h.Buffer().BitBlt(x, y, 1, 1, Pictures().picDot, 0, 0, platform::RasterOp::SRCCOPY);
+        h.Buffer().BitBlt(x, y, 1, 1, platform::LoadArenaPictures().picDot, 0, 0,
+                          platform::RasterOp::SRCCOPY);
   }
   void PutApple(double x, double y, int kind) {
     S().appleX = x;
     S().appleY = y;
     S().appleKind = static_cast<int16_t>(kind);
-    S().appleW = Pictures().picApple[static_cast<size_t>(kind)].Width();
-    S().appleH = Pictures().picApple[static_cast<size_t>(kind)].Height();
+    S().appleW = platform::LoadArenaPictures().picApple[static_cast<size_t>(kind)].Width();
+    S().appleH = platform::LoadArenaPictures().picApple[static_cast<size_t>(kind)].Height();
   }
   int Gulps() {
     return static_cast<int>(std::count_if(
@@ -119,8 +116,10 @@ TEST_P(ApplePlacement, CoversExactlyItsRangeOnAFreeArena) {
     ASSERT_EQ(s.appleY, std::floor(s.appleY));
     ASSERT_GE(s.appleKind, 0);
     ASSERT_LE(s.appleKind, 3);
-    ASSERT_EQ(s.appleW, Pictures().picApple[static_cast<size_t>(s.appleKind)].Width());
-    ASSERT_EQ(s.appleH, Pictures().picApple[static_cast<size_t>(s.appleKind)].Height());
+    ASSERT_EQ(s.appleW,
+              platform::LoadArenaPictures().picApple[static_cast<size_t>(s.appleKind)].Width());
+    ASSERT_EQ(s.appleH,
+              platform::LoadArenaPictures().picApple[static_cast<size_t>(s.appleKind)].Height());
     ASSERT_TRUE(s.redraw);
     minX = std::min(minX, s.appleX);
     maxX = std::max(maxX, s.appleX);
@@ -396,7 +395,8 @@ bool ShowsNoApple(ArenaHarness& h, int x0, int y0, int w, int h0) {
   for (int x = x0; x < x0 + w; ++x)
     for (int y = y0; y < y0 + h0; ++y) {
       const auto pixel = h.Buffer().GetPixel(x, y);
-      if (pixel != platform::kBlack && pixel != Pictures().picCircles.At(x, y)) return false;
+      if (pixel != platform::kBlack && pixel != platform::LoadArenaPictures().picCircles.At(x, y))
+        return false;
     }
   return true;
 }

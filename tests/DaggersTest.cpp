@@ -21,10 +21,6 @@ using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
 
-const platform::ArenaPictures& Pictures() {
-  return platform::LoadArenaPictures();
-}
-
 // A Daggar Drop game stopped between two frames, in an arena of 300 x 150
 // client pixels, with no body point active and no dagger falling.
 class DaggerField {
@@ -41,7 +37,8 @@ class DaggerField {
     S().daggerPeriod = 100;
     S().growth = 0;
     S().shakeCount = 0;
-    h.Buffer().BitBlt(0, 0, 300, 150, Pictures().picCircles, 0, 0, platform::RasterOp::SRCCOPY);
+    h.Buffer().BitBlt(0, 0, 300, 150, platform::LoadArenaPictures().picCircles, 0, 0,
+                      platform::RasterOp::SRCCOPY);
   }
   ArenaState& S() { return h.State(); }
   Segment& Dagger(int d) { return S().daggers[static_cast<size_t>(d)]; }
@@ -49,7 +46,8 @@ class DaggerField {
   bool DrawnAt(int x, int y) {
     for (int dx = 0; dx < 10; ++dx)
       for (int dy = 0; dy < 10; ++dy)
-        if (h.Buffer().GetPixel(x + dx, y + dy) != Pictures().picCircles.At(x + dx, y + dy))
+        if (h.Buffer().GetPixel(x + dx, y + dy) !=
+            platform::LoadArenaPictures().picCircles.At(x + dx, y + dy))
           return true;
     return false;
   }

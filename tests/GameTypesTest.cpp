@@ -21,10 +21,6 @@ using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
 
-const platform::ArenaPictures& Pictures() {
-  return platform::LoadArenaPictures();
-}
-
 // ---------------------------------------------------------------------------
 // Shrinking: the window
 
@@ -181,7 +177,8 @@ TEST(DietOfWorms, CutFrameRemovesTheOldestPointThenTheTailMovesOn) {
   for (Segment& p : s.segments) p.active = false;
   for (int32_t i = 81; i <= 100; ++i) {
     s.Point(i) = Segment{60.0 + i, 100.25, true};
-    d.h.Buffer().BitBlt(60 + i, 100, 1, 1, Pictures().picDot, 0, 0, platform::RasterOp::SRCCOPY);
+    d.h.Buffer().BitBlt(60 + i, 100, 1, 1, platform::LoadArenaPictures().picDot, 0, 0,
+                        platform::RasterOp::SRCCOPY);
   }
   s.headIndex = 100;
   d.Prepare(20, 0, 1);
@@ -195,7 +192,8 @@ TEST(DietOfWorms, CutFrameRemovesTheOldestPointThenTheTailMovesOn) {
   // The cut took the oldest point, the movement step the next one.
   for (int32_t i = 81; i <= 101; ++i) EXPECT_EQ(s.Point(i).active, i >= 83) << i;
   for (const int x : {141, 142})
-    EXPECT_EQ(d.h.Buffer().GetPixel(x, 100), Pictures().picCircles.At(x, 100)) << x;
+    EXPECT_EQ(d.h.Buffer().GetPixel(x, 100), platform::LoadArenaPictures().picCircles.At(x, 100))
+        << x;
   for (const int x : {143, 160, 161})
     EXPECT_EQ(d.h.Buffer().GetPixel(x, 100), platform::kBlack) << x;
 }
@@ -217,16 +215,17 @@ TEST(DietOfWorms, CutWrapsToTheEndOfTheRing) {
       s.Point(body[k]) = Segment{100, 50.0 + static_cast<double>(k), true};
     const int32_t cut = c.cutIndex == 0 ? r : c.cutIndex;
     const Segment victim = s.Point(cut);
-    d.h.Buffer().BitBlt(num::Round(victim.x), num::Round(victim.y), 1, 1, Pictures().picDot, 0, 0,
-                        platform::RasterOp::SRCCOPY);
+    d.h.Buffer().BitBlt(num::Round(victim.x), num::Round(victim.y), 1, 1,
+                        platform::LoadArenaPictures().picDot, 0, 0, platform::RasterOp::SRCCOPY);
     s.headIndex = c.headIndex;
     s.wormLength = c.wormLength;
     s.shrinkTick = s.shrinkPeriod - 1;
     EXPECT_EQ(d.h.arena.ShrinkWorm(), game::FrameEnd::Continue);
     EXPECT_EQ(s.wormLength, c.wormLength - 1);
     for (const int32_t i : body) EXPECT_EQ(s.Point(i).active, i != cut) << i;
-    EXPECT_EQ(d.h.Buffer().GetPixel(num::Round(victim.x), num::Round(victim.y)),
-              Pictures().picCircles.At(num::Round(victim.x), num::Round(victim.y)));
+    EXPECT_EQ(
+        d.h.Buffer().GetPixel(num::Round(victim.x), num::Round(victim.y)),
+        platform::LoadArenaPictures().picCircles.At(num::Round(victim.x), num::Round(victim.y)));
   }
 }
 
