@@ -369,6 +369,26 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Exit", Qt::Key_X, &ui::IntroWindow::ExitButton}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The menu is an ordinary form for the keyboard: arrows move between the
+// option buttons of a group and Space presses the button that has the focus.
+TEST_F(Menu, KeyboardWorksOnTheMenusControls) {
+  Open();
+  MakeActive();
+  QAbstractButton* medium = window.Group(OptionGroup::Speed).button(1);
+  medium->setFocus();
+  QTest::keyClick(medium, Qt::Key_Right);
+  EXPECT_EQ(window.SelectedIndex(OptionGroup::Speed), 2);
+  EXPECT_EQ(settings.speed, 2);
+  EXPECT_EQ(MultiplierText(), "2");
+
+  window.StartButton().setFocus();
+  QSignalSpy clicked(&window.StartButton(), &QAbstractButton::clicked);
+  QTest::keyClick(&window.StartButton(), Qt::Key_Space);
+  ASSERT_TRUE(clicked.count() == 1 || clicked.wait(5000));
+  Settle();
+  EXPECT_TRUE(arena.host.visible);
+}
+
 TEST_F(Menu, AboutTextHasItsSixLines) {
   Open();
   window.AboutButton().click();
