@@ -18,7 +18,6 @@ namespace {
 
 using game::ArenaState;
 using game::Segment;
-using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
 
@@ -46,11 +45,7 @@ class ArenaBetweenFrames {
     h.RunFrames(1);
     Resize(clientW, clientH);
   }
-  void Resize(int clientW, int clientH) {
-    WindowGeometry& g = h.window.Geometry();
-    g.SetWidth((clientW + WindowGeometry::kFrameWidthPx) * g.TwipsPerPixelX());
-    g.SetHeight((clientH + WindowGeometry::kFrameHeightPx) * g.TwipsPerPixelY());
-  }
+  void Resize(int clientW, int clientH) { h.SetClientSize(clientW, clientH); }
   int W() { return h.arena.ScaleWidth(); }
   int H() { return h.arena.ScaleHeight(); }
   ArenaState& S() { return h.State(); }

@@ -62,6 +62,13 @@ class ArenaHarness {
     }
   }
 
+  // Gives the arena window the outer size that makes this client size.
+  void SetClientSize(int clientW, int clientH) {
+    platform::WindowGeometry& g = window.Geometry();
+    g.SetWidth((clientW + platform::WindowGeometry::kFrameWidthPx) * g.TwipsPerPixelX());
+    g.SetHeight((clientH + platform::WindowGeometry::kFrameHeightPx) * g.TwipsPerPixelY());
+  }
+
   game::ArenaState& State() { return arena.State(); }
   platform::Surface& Buffer() { return window.BackBuffer(); }
   bool GameEnded() const { return !window.host.loaded; }

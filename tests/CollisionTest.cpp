@@ -14,7 +14,6 @@ namespace {
 
 using game::ArenaState;
 using game::Segment;
-using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
 
@@ -90,9 +89,7 @@ class SteppedArena {
   explicit SteppedArena(int gameType = game::kEndless, int clientW = 300, int clientH = 200) {
     h.Start(GameChoice{.gameType = gameType, .speed = 0});
     h.RunFrames(1);  // the activation and a first frame
-    WindowGeometry& g = h.window.Geometry();
-    g.SetWidth((clientW + WindowGeometry::kFrameWidthPx) * g.TwipsPerPixelX());
-    g.SetHeight((clientH + WindowGeometry::kFrameHeightPx) * g.TwipsPerPixelY());
+    h.SetClientSize(clientW, clientH);
     ArenaState& s = h.State();
     s.appleX = -1000;
     s.appleY = -1000;

@@ -17,7 +17,6 @@ namespace {
 
 using game::ArenaState;
 using game::Segment;
-using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
 
@@ -28,9 +27,7 @@ class DaggerField {
   DaggerField() {
     h.Start(GameChoice{.gameType = game::kDaggarDrop, .speed = 0, .difficulty = 0});
     h.RunFrames(1);
-    WindowGeometry& g = h.window.Geometry();
-    g.SetWidth((300 + WindowGeometry::kFrameWidthPx) * g.TwipsPerPixelX());
-    g.SetHeight((150 + WindowGeometry::kFrameHeightPx) * g.TwipsPerPixelY());
+    h.SetClientSize(300, 150);
     for (Segment& p : S().segments) p.active = false;
     for (Segment& d : S().daggers) d = Segment{};
     S().daggerTick = 0;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "menu/Storage.h"
 #include "tests/ArenaHarness.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -22,31 +22,12 @@ using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
 
-// A folder of its own for the scores file, removed afterwards.
-class ScoresFolder {
- public:
-  ScoresFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vortlebee-end-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScoresFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-  std::string ScoresFile() const { return path_ + "/scores.ini"; }
-
- private:
-  std::string path_;
-};
-
 // A game stopped between two frames (its first frame has run, so steering
 // uses the speed of play).
 class GameInPlay {
  public:
   explicit GameInPlay(const GameChoice& choice) {
-    h.os.folder = folder.Path();
+    h.os.folder = folder.Path().string();
     h.Start(choice);
     h.RunFrames(1);
   }
@@ -70,7 +51,7 @@ class GameInPlay {
     return texts;
   }
 
-  ScoresFolder folder;
+  testing_support::TempFolder folder;
   ArenaHarness h;
 };
 
@@ -235,7 +216,7 @@ TEST_P(GameOverCase, ShowsTheScoreThenTheHighScoreNote) {
   g.Die();
   EXPECT_EQ(g.Messages(), c.messages);
   const std::string key = std::to_string(c.gameType);
-  EXPECT_EQ(game::LoadScore(g.folder.ScoresFile(), key, key + "L"), c.stored);
+  EXPECT_EQ(game::LoadScore(g.folder.File("scores.ini"), key, key + "L"), c.stored);
   const int32_t expectedBest = *c.stored ? std::stoi(c.stored) : c.best;
   EXPECT_EQ(g.h.settings.highScores[static_cast<size_t>(c.gameType)], expectedBest);
   // No other game type's score is touched.
@@ -243,7 +224,7 @@ TEST_P(GameOverCase, ShowsTheScoreThenTheHighScoreNote) {
     if (t == c.gameType) continue;
     EXPECT_EQ(g.h.settings.highScores[static_cast<size_t>(t)], 0) << t;
     const std::string other = std::to_string(t);
-    EXPECT_EQ(game::LoadScore(g.folder.ScoresFile(), other, other + "L"), "") << t;
+    EXPECT_EQ(game::LoadScore(g.folder.File("scores.ini"), other, other + "L"), "") << t;
   }
 }
 
@@ -333,7 +314,7 @@ TEST(GameOver, WormHittingTheWallEndsTheGameWithItsScore) {
   EXPECT_LT(g.h.frames, 100);
   EXPECT_EQ(g.Messages(),
             (std::vector<std::string>{"You lose!  Your score was 12", "You got a new highscore!"}));
-  EXPECT_EQ(game::LoadScore(g.folder.ScoresFile(), "0", "0L"), "12");
+  EXPECT_EQ(game::LoadScore(g.folder.File("scores.ini"), "0", "0L"), "12");
 }
 
 }  // namespace
