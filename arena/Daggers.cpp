@@ -20,7 +20,7 @@ void frmWorm::UpdateDaggers() {
     if (num::GreaterEqF(dagger.y, ScaleHeight() - 10.0)) dagger.active = false;
     // Every body point under the dagger counts, and a dagger that has just
     // landed still strikes what it touches.
-    for (int32_t k = 1; k <= st_.ringSize && k < static_cast<int32_t>(st_.segments.size()); ++k) {
+    for (int32_t k = 1; st_.HasRing() && k <= st_.ringSize; ++k) {
       const Segment& point = st_.segments[static_cast<size_t>(k)];
       if (!point.active) continue;
       if (DetectCollide(point.x, point.y, 1, 1, dagger.x, dagger.y, kDaggerSize, kDaggerSize)) {

@@ -101,7 +101,8 @@ FrameEnd frmWorm::MovementStep() {
 }
 
 void frmWorm::DrawWholeBody() {
-  for (int32_t i = 1; i <= st_.ringSize && i < static_cast<int32_t>(st_.segments.size()); ++i)
+  if (!st_.HasRing()) return;
+  for (int32_t i = 1; i <= st_.ringSize; ++i)
     if (st_.segments[static_cast<size_t>(i)].active)
       DrawBodyPoint(st_.segments[static_cast<size_t>(i)]);
 }

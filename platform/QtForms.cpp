@@ -127,8 +127,8 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-// The arena's on-screen window: it shows the back buffer as it stood at the
-// last refresh, also when the window system asks for a repaint.
+// The arena's on-screen window: it shows the back buffer when the frame loop
+// asks for a refresh and whenever the window system asks for a repaint.
 class ArenaWidget final : public QWidget {
  public:
   explicit ArenaWidget(QtArenaWindow& owner) : owner_(owner) {
@@ -139,19 +139,15 @@ class ArenaWidget final : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
   }
 
-  void Capture() {
-    const Surface& buffer = owner_.BackBuffer();
-    shown_ = QImage(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(), buffer.Height(),
-                    buffer.Width() * 4, QImage::Format_RGB32)
-                 .copy();
-  }
-  const QImage& Shown() const { return shown_; }
-
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(240, 240, 240));
-    painter.drawImage(0, 0, shown_);
+    // Straight from the back buffer: no copy of it is kept per frame.
+    const Surface& buffer = owner_.BackBuffer();
+    painter.drawImage(0, 0,
+                      QImage(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(),
+                             buffer.Height(), buffer.Width() * 4, QImage::Format_RGB32));
   }
   void moveEvent(QMoveEvent* event) override {
     QWidget::moveEvent(event);
@@ -160,7 +156,6 @@ class ArenaWidget final : public QWidget {
 
  private:
   QtArenaWindow& owner_;
-  QImage shown_;
 };
 
 QtArenaWindow::QtArenaWindow() : widget_(std::make_unique<ArenaWidget>(*this)) {
@@ -203,7 +198,6 @@ void QtArenaWindow::Unload() {
 }
 
 void QtArenaWindow::Refresh() {
-  widget_->Capture();
   widget_->repaint();
 }
 
