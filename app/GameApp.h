@@ -5,9 +5,9 @@
 #include "arena/ArenaForm.h"
 #include "menu/MenuForm.h"
 #include "menu/qt/IntroWindow.h"
-#include "platform/QtForms.h"
-#include "platform/QtServices.h"
-#include "platform/SdlAudio.h"
+#include "platform/qt/QtForms.h"
+#include "platform/qt/QtServices.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace app {
 

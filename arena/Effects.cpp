@@ -31,17 +31,17 @@ void frmWorm::SetMidi() {
 }
 
 void frmWorm::PlayWave(const std::string& name) {
-  os_.audio.PlayWave(platform::JoinPath(os_.folder, name + ".wav"));
+  os_.audio.PlayWave(platform::JoinPath(os_.dataFolder, name + ".wav"));
 }
 
 void frmWorm::PlayMidi(const std::string& name) {
-  const std::string path = platform::JoinPath(ShortPath(os_.folder), name + ".mid");
+  const std::string path = platform::JoinPath(ShortPath(os_.dataFolder), name + ".mid");
   if (path.empty()) return;
   os_.audio.PlayMusic(path);
 }
 
 void frmWorm::StopMidi(const std::string& name) {
-  const std::string path = platform::JoinPath(ShortPath(os_.folder), name + ".mid");
+  const std::string path = platform::JoinPath(ShortPath(os_.dataFolder), name + ".mid");
   if (path.empty()) return;
   os_.audio.StopMusic(path);
 }

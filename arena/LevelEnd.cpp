@@ -84,7 +84,7 @@ void frmWorm::GameOver() {
       os_.dialogs.MessageBox("You got a new highscore!");
       const std::string key = std::to_string(settings_.gameType);
       SaveScore(std::to_string(best), key, key + "L",
-                platform::JoinPath(os_.folder, kSettingsFileName), os_.random);
+                platform::JoinPath(os_.settingsFolder, kSettingsFileName), os_.random);
     } else {
       os_.dialogs.MessageBox("You were unable to reach a high score of " + std::to_string(best));
     }

@@ -26,7 +26,7 @@ frmIntro::frmIntro(Settings& settings, platform::Platform& os, MenuView& view)
     : settings_(settings), os_(os), view_(view) {}
 
 std::string frmIntro::SettingsFile() const {
-  return platform::JoinPath(os_.folder, kSettingsFileName);
+  return platform::JoinPath(os_.settingsFolder, kSettingsFileName);
 }
 
 int32_t& frmIntro::FieldOf(OptionGroup group) {

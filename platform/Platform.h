@@ -15,7 +15,8 @@ struct Platform {
   EventPump& pump;
   Dialogs& dialogs;
   Audio& audio;
-  std::string folder;  // the program's folder: sounds, music and scores.ini
+  std::string dataFolder;      // the folder of the sounds and the music
+  std::string settingsFolder;  // the folder of the settings file, scores.ini
 };
 
 }  // namespace platform

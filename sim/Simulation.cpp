@@ -24,7 +24,7 @@ Simulation::Simulation(const Options& options, std::vector<ScriptEvent> script, 
   random = std::make_unique<platform::Random>(clock, options.seed);
   pump = std::make_unique<platform::doubles::ScriptedPump>(clock, posted);
   os = std::make_unique<platform::Platform>(
-      platform::Platform{clock, *random, *pump, dialogs, audio, options.folder});
+      platform::Platform{clock, *random, *pump, dialogs, audio, options.folder, options.folder});
   arena =
       std::make_unique<game::frmWorm>(settings, *os, arenaWindow, platform::LoadArenaPictures());
   intro = std::make_unique<game::frmIntro>(settings, *os, menuView);

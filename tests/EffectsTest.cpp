@@ -53,7 +53,7 @@ class Timeline {
 class GameWithSounds {
  public:
   explicit GameWithSounds(const GameChoice& choice) : timeline(h, folder.Path().string()) {
-    h.os.folder = folder.Path().string();
+    h.os.dataFolder = folder.Path().string();
     h.Start(choice);
   }
   ArenaState& S() { return h.State(); }
@@ -278,7 +278,7 @@ TEST(ShortPath, MusicFromAFolderBeyondTheRoomHasNoFolderInItsPath) {
   while (deep.size() < 170) deep += "/abcdefghij";
   std::filesystem::create_directories(deep);
   ArenaHarness h;
-  h.os.folder = deep;
+  h.os.dataFolder = deep;
   h.arena.PlayMidi("med2");
   h.arena.StopMidi("med2");
   h.arena.PlayWave("gulp");

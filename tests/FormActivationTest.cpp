@@ -9,7 +9,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "platform/QtForms.h"
+#include "platform/qt/QtForms.h"
 
 namespace {
 

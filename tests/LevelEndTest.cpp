@@ -27,7 +27,7 @@ using testing_support::GameChoice;
 class GameInPlay {
  public:
   explicit GameInPlay(const GameChoice& choice) {
-    h.os.folder = folder.Path().string();
+    h.os.settingsFolder = folder.Path().string();
     h.Start(choice);
     h.RunFrames(1);
   }

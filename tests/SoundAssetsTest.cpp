@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "menu/MenuForm.h"
-#include "platform/QtForms.h"
+#include "platform/qt/QtForms.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "platform/QtForms.h"
+#include "platform/qt/QtForms.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
