@@ -9,7 +9,13 @@
 namespace app {
 
 GameApp::GameApp()
-    : os{ticks, random, pump, dialogs, audio, platform::ExecutableFolder(), platform::ExecutableFolder()},
+    : os{ticks,
+         random,
+         pump,
+         dialogs,
+         audio,
+         platform::ExecutableFolder(),
+         platform::ExecutableFolder()},
       arena(settings, os, arenaWindow, platform::LoadArenaPictures()),
       menu(settings, os, menuWindow) {
   QApplication::setApplicationName(QStringLiteral("Vortlebee"));

@@ -27,7 +27,12 @@ class ArenaHarness {
   explicit ArenaHarness(uint64_t seed = 1)
       : random(clock, seed),
         pump(clock, posted),
-        os{clock, random, pump, dialogs, audio, "/nonexistent-vortlebee-folder",
+        os{clock,
+           random,
+           pump,
+           dialogs,
+           audio,
+           "/nonexistent-vortlebee-folder",
            "/nonexistent-vortlebee-folder"},
         arena(settings, os, window, platform::LoadArenaPictures()) {
     window.host.SetEvents(&arena);

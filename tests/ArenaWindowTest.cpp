@@ -15,9 +15,9 @@
 #include "arena/ArenaForm.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Numbers.h"
+#include "platform/doubles/Doubles.h"
 #include "platform/qt/QtForms.h"
 #include "platform/qt/QtServices.h"
-#include "platform/doubles/Doubles.h"
 
 namespace {
 
@@ -32,7 +32,12 @@ TEST(RealArenaWindow, ArrowKeysSteerTheTrailTheWindowShows) {
   platform::QtEventPump pump;
   platform::doubles::RecordingDialogs dialogs;  // no modal box may block the test
   platform::doubles::RecordingAudio audio;
-  platform::Platform os{ticks, random, pump, dialogs, audio, "/nonexistent-vortlebee-folder",
+  platform::Platform os{ticks,
+                        random,
+                        pump,
+                        dialogs,
+                        audio,
+                        "/nonexistent-vortlebee-folder",
                         "/nonexistent-vortlebee-folder"};
   platform::doubles::PostedCalls posted;
   platform::doubles::FakeFormWindow menu(posted);
@@ -133,7 +138,12 @@ TEST(RealArenaWindow, KeyEventsReachTheGameAsKeyCodes) {
   platform::QtEventPump pump;
   platform::doubles::RecordingDialogs dialogs;
   platform::doubles::RecordingAudio audio;
-  platform::Platform os{ticks, random, pump, dialogs, audio, "/nonexistent-vortlebee-folder",
+  platform::Platform os{ticks,
+                        random,
+                        pump,
+                        dialogs,
+                        audio,
+                        "/nonexistent-vortlebee-folder",
                         "/nonexistent-vortlebee-folder"};
   game::Settings settings;
   platform::QtArenaWindow window;

@@ -111,7 +111,8 @@ class Menu : public ::testing::Test {
   platform::doubles::ScriptedPump pump{clock, posted};
   platform::doubles::RecordingDialogs dialogs;
   platform::doubles::RecordingAudio audio;
-  platform::Platform os{clock, random, pump, dialogs, audio, folder.Path().string(), folder.Path().string()};
+  platform::Platform os{
+      clock, random, pump, dialogs, audio, folder.Path().string(), folder.Path().string()};
   game::Settings settings;
   platform::doubles::FakeFormWindow arena{posted};
   ui::IntroWindow window;
