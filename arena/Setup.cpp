@@ -116,6 +116,11 @@ void frmWorm::Setup() {
 
   st_.score = 0;
   st_.headIndex = 1;
+  // Each game starts in a window as fresh as the first game's: a blank
+  // picture for the first apple to be placed on, and no score label left
+  // over from a game that was paused and closed.
+  buffer.Clear();
+  window_.SetScoreLabel("Current Score: 0", false);
   MoveWorm();  // only the turnSteps of the menu's speed are kept
   st_.heading = StartHeading();
   settings_.speed += 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -341,6 +342,55 @@ TEST(Setup, TheDietsFrameCounterStartsAgainInTheNextGame) {
   h.window.Unload();
   h.Start({.gameType = game::kDietOfWorms, .arenaSize = 2, .difficulty = 0});
   EXPECT_EQ(h.State().shrinkTick, 0);
+}
+
+// A second game's first apple is placed as a first game's is: its setup
+// scans a blank window, not the picture the last game left behind.
+TEST(Setup, ASecondGamesFirstAppleIsPlacedOnABlankWindow) {
+  const GameChoice choice{.gameType = game::kEndless, .arenaSize = 1};
+  ArenaHarness first;
+  first.Start(choice);
+
+  ArenaHarness h;
+  h.Start(choice);
+  h.RunFrames(20);
+  h.window.Unload();
+  // What the last game left, here solid black all over: no spot of it is free.
+  platform::Surface& old = h.Buffer();
+  ASSERT_EQ(old.Width(), first.Buffer().Width());
+  std::fill(old.Bits(), old.Bits() + old.Width() * old.Height(), 0xff000000u);
+  // The same draws from the generator as the first game's setup.
+  h.clock.Set(first.clock.GetTickCount());
+  h.random.Seed(1);
+  h.Start(choice);
+  const game::ArenaState& s = h.State();
+  EXPECT_EQ(s.appleX, first.State().appleX);
+  EXPECT_EQ(s.appleY, first.State().appleY);
+  EXPECT_EQ(s.appleKind, first.State().appleKind);
+  for (int y = 0; y < old.Height(); y += 7)
+    for (int x = 0; x < old.Width(); x += 7)
+      ASSERT_EQ(old.GetPixel(x, y), platform::Surface::kButtonFace) << x << "," << y;
+}
+
+// Pause, then close the window: the next game does not show the old score.
+TEST(Setup, TheNextGameStartsWithThePauseLabelHidden) {
+  ArenaHarness h;
+  h.onFrame = [&h] {
+    if (h.frames != 3) return;
+    h.State().score = 18;
+    h.arena.Form_KeyDown(platform::kKeyP, 0);
+  };
+  h.Start({});
+  h.RunFrames(10);
+  h.onFrame = nullptr;
+  ASSERT_EQ(h.frames, 3);
+  ASSERT_TRUE(h.window.labelVisible);
+  ASSERT_EQ(h.window.labelCaption, "Current Score: 18");
+  h.window.Unload();
+  h.Start({});
+  EXPECT_FALSE(h.window.labelVisible);
+  h.RunFrames(3);
+  EXPECT_FALSE(h.window.labelVisible);
 }
 
 TEST(Setup, AStartPointInAnArenaOfOddWidthLiesOnAHalfPixel) {
