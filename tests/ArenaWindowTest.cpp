@@ -11,8 +11,10 @@
 #include <QTest>
 #include <QWidget>
 #include <cmath>
+#include <string>
 
 #include "arena/ArenaForm.h"
+#include "menu/qt/IntroWindow.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Numbers.h"
 #include "platform/doubles/Doubles.h"
@@ -127,6 +129,26 @@ TEST(RealArenaWindow, ArrowKeysSteerTheTrailTheWindowShows) {
   window.Unload();
   EXPECT_FALSE(widget.isVisible());
   EXPECT_TRUE(menu.host.visible);
+}
+
+// The pause label keeps the menu's label font under a wide desktop font, so
+// a six-digit raw score fits its 121 x 17 box.
+TEST(RealArenaWindow, PauseLabelFitsASixDigitScore) {
+  const QFont desktop = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+  platform::QtArenaWindow window;
+  ui::IntroWindow menu;
+  QApplication::setFont(desktop);
+  const QLabel& label = window.ScoreLabel();
+  EXPECT_EQ(label.geometry(), QRect(8, 8, 121, 17));
+  EXPECT_EQ(label.font().toString().toStdString(), menu.font().toString().toStdString());
+  for (const char digit : std::string("0123456789")) {
+    const std::string caption = "Current Score: " + std::string(6, digit);
+    window.SetScoreLabel(caption, true);
+    const QFontMetrics metrics = label.fontMetrics();
+    ASSERT_LE(metrics.horizontalAdvance(label.text()), label.contentsRect().width()) << caption;
+    ASSERT_LE(metrics.height(), label.contentsRect().height()) << caption;
+  }
 }
 
 // The window's key events as the game sees them. A held key repeats as

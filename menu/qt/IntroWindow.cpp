@@ -127,11 +127,7 @@ IntroWindow::IntroWindow()
   setWindowTitle(QStringLiteral("Vortlebee"));
   setFixedSize(kClientWidth, kClientHeight);
   PaintWhite(*this);
-  // Liberation Sans runs a little wider than the font the window was laid out
-  // in; slightly closer lettering keeps each caption clear of its neighbour.
-  QFont font = PixelFont(kSansSerif, kPixels8Point, QFont::Normal);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, -0.25);
-  setFont(font);
+  setFont(platform::DefaultLabelFont());
   onEndProgram = [] { QCoreApplication::exit(0); };
 
   lblFernwick = MakeLabel(this, "Brackenhall's", 80, 0, 265, 17, Qt::AlignHCenter);

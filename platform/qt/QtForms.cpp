@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/qt/WindowFonts.h"
+
 namespace platform {
 
 namespace {
@@ -161,6 +163,7 @@ class ArenaWidget final : public QWidget {
 QtArenaWindow::QtArenaWindow() : widget_(std::make_unique<ArenaWidget>(*this)) {
   label_ = new QLabel(widget_.get());
   label_->setGeometry(8, 8, 121, 17);
+  label_->setFont(DefaultLabelFont());
   label_->setAutoFillBackground(true);
   QPalette palette = label_->palette();
   palette.setColor(QPalette::Window, Qt::white);
