@@ -148,6 +148,9 @@ void QuietenAlsa() {
 
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   QuietenAlsa();
+  // SDL would turn SIGINT and SIGTERM into quit events that nobody reads, and
+  // the game would no longer end on Ctrl+C, kill or a logout.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   UseInstalledSoundFont();
   Mix_Init(MIX_INIT_MID);

@@ -1,0 +1,203 @@
+// The whole program as the player gets it: the real wiring of app/ with Qt's
+// message boxes, and the program itself ended by the signals a desktop sends.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using game::OptionGroup;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+struct Box {
+  std::string title;
+  std::string text;
+  QMessageBox::Icon icon;
+};
+
+// Answers every message box the program opens with its OK button, and notes
+// what each one showed.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      QAbstractButton* ok = box->button(QMessageBox::Ok);
+      seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon()});
+      if (ok != nullptr)
+        ok->click();
+      else
+        box->reject();  // no OK button: noted by the test, never left open
+      okButtons += ok != nullptr;
+    });
+    timer_.start();
+  }
+  std::vector<Box> seen;
+  int okButtons = 0;
+
+ private:
+  QTimer timer_;
+};
+
+// The program on this machine, with its settings file in a folder of the test.
+class RealProgram : public ::testing::Test {
+ protected:
+  RealProgram() { program.os.settingsFolder = folder.Path().string(); }
+  void Open() {
+    program.Open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program.menuWindow.isVisible(); }, 5000));
+  }
+  void Click(OptionGroup group, int index) {
+    program.menuWindow.Group(group).button(index)->click();
+  }
+
+  TempFolder folder;
+  app::GameApp program;
+  BoxAnswerer boxes;
+};
+
+TEST_F(RealProgram, TheMenuComesBackWhenAGameEnds) {
+  Open();
+  // Very Fast and Tight: the worm runs straight up into the top wall.
+  Click(OptionGroup::Speed, 3);
+  Click(OptionGroup::Control, 2);
+  program.menuWindow.StartButton().click();
+  QWidget& arena = program.arenaWindow.Widget();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return arena.isVisible(); }, 5000));
+  EXPECT_FALSE(program.menuWindow.isVisible());
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000))
+      << "the game did not end, or the menu did not come back";
+  QTest::qWait(50);  // the menu's activation
+  ASSERT_FALSE(boxes.seen.empty());
+  EXPECT_EQ(boxes.seen[0].text.rfind("You lose!", 0), 0u) << boxes.seen[0].text;
+  // Back at the menu: its choices again, the speed as the menu shows it.
+  EXPECT_EQ(program.settings.speed, 3);
+  EXPECT_EQ(program.settings.controlStyle, 2);
+  EXPECT_FALSE(program.arena.State().running);
+  EXPECT_EQ(program.menuWindow.MultiplierLabel().text(), "3");
+}
+
+// A message box given no title carries the program's; the about box has its
+// own title and the information icon. Each has an OK button.
+TEST_F(RealProgram, MessageBoxesCarryTheirTitlesAndIcons) {
+  Open();
+  program.menuWindow.AboutButton().click();
+  // Easy, Slow and Large: too easy to start.
+  Click(OptionGroup::Difficulty, 0);
+  Click(OptionGroup::Speed, 0);
+  Click(OptionGroup::Size, 2);
+  program.menuWindow.StartButton().click();
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  EXPECT_EQ(boxes.okButtons, 2);
+  EXPECT_EQ(boxes.seen[0].title, "About");
+  EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
+  EXPECT_EQ(boxes.seen[0].text, game::AboutText());
+  EXPECT_EQ(boxes.seen[1].title, "Vortlebee");
+  EXPECT_EQ(boxes.seen[1].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(boxes.seen[1].text,
+            "Settings too easy, please make the multiplier atleast equal to 1.");
+  EXPECT_FALSE(program.arenaWindow.Widget().isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Signals
+
+// The program as unpacked: its executable and sounds in one folder, with a
+// settings file beside them.
+class UnpackedCopy {
+ public:
+  UnpackedCopy() {
+    const std::filesystem::path bin(VORTLEBEE_BIN_DIR);
+    for (const auto& entry : std::filesystem::directory_iterator(bin)) {
+      const std::string ext = entry.path().extension().string();
+      if (entry.path().filename() == "vortlebee" || ext == ".wav" || ext == ".mid")
+        std::filesystem::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    }
+    std::filesystem::create_directory(folder.Path() / "runtime");
+    std::filesystem::permissions(folder.Path() / "runtime", std::filesystem::perms::owner_all);
+  }
+  std::string Executable() const { return folder.File("vortlebee"); }
+  std::string File(const std::string& name) const { return folder.File(name); }
+  // Offscreen, with SDL's disk driver as the sound device.
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "disk");
+    env.insert("SDL_DISKAUDIOFILE", QString::fromStdString(File("sound.raw")));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(File("runtime")));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(File("data")));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(File("config")));
+    return env;
+  }
+
+ private:
+  TempFolder folder;
+};
+
+class ProgramSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProgramSignal, EndsTheProgramWithSoundPlaying) {
+  const int signal = GetParam();
+  UnpackedCopy copy;
+  const std::string settings = "[GEN]\nDIF=2\nGAMETYPE=4\nSPEED=3\nSIZE=0\nCONTROL=3\n";
+  WriteBytes(copy.File("scores.ini"), settings);
+
+  QProcess program;
+  program.setProcessEnvironment(copy.Environment());
+  program.setStandardErrorFile(QString::fromStdString(copy.File("stderr")));
+  // Started as from a desktop: neither signal ignored, whatever this test's
+  // own starter did with them.
+  program.setChildProcessModifier([] {
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+  });
+  program.start(QString::fromStdString(copy.Executable()), {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  // The sound device is open once the disk driver has begun its file.
+  const bool sounding = QTest::qWaitFor(
+      [&] {
+        std::error_code ec;
+        return std::filesystem::file_size(copy.File("sound.raw"), ec) > 0 && !ec;
+      },
+      20000);
+  if (!sounding) program.kill();
+  ASSERT_TRUE(sounding) << "the program opened no sound device: " << ReadBytes(copy.File("stderr"));
+  ASSERT_EQ(program.state(), QProcess::Running);
+
+  ::kill(static_cast<pid_t>(program.processId()), signal);
+  const bool ended = program.waitForFinished(10000);
+  if (!ended) {
+    program.kill();
+    program.waitForFinished(10000);
+  }
+  ASSERT_TRUE(ended) << "still running 10 s after the signal: " << ReadBytes(copy.File("stderr"));
+  // As a plain Qt program: the signal's default action ends it.
+  EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+  EXPECT_EQ(program.exitCode(), signal);
+  EXPECT_EQ(ReadBytes(copy.File("scores.ini")), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+}  // namespace
