@@ -175,6 +175,56 @@ TEST(ApplePlacement, BlockReachingBeyondTheBufferIsTakenAtTheFirstTry) {
   EXPECT_GT(beyond, 0);
 }
 
+// The scanned block reaches one pixel past the apple's right and bottom
+// edges: a black line there rejects the spot, one pixel further does not.
+struct EdgeLineCase {
+  const char* name;
+  bool row;    // a row below the apple, else a column to its right
+  int beyond;  // pixels past the apple's last row or column
+  bool rejected;
+};
+
+void PrintTo(const EdgeLineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class AppleScanEdge : public testing::TestWithParam<EdgeLineCase> {};
+
+TEST_P(AppleScanEdge, LineJustPastTheAppleRejectsTheSpot) {
+  const EdgeLineCase& c = GetParam();
+  ArenaBetweenFrames a(game::kStandard, 300, 200);
+  a.h.Buffer().Clear();
+  platform::Random twin = a.h.random;
+  const Try first = NextTry(twin, 300, 200);
+  const platform::Picture& picture =
+      platform::LoadArenaPictures().picApple[static_cast<size_t>(first.kind)];
+  const int x0 = static_cast<int>(first.x);
+  const int y0 = static_cast<int>(first.y);
+  const int lastX = x0 + picture.Width() - 1;
+  const int lastY = y0 + picture.Height() - 1;
+  const platform::Picture& dot = platform::LoadArenaPictures().picDot;
+  if (c.row) {
+    for (int x = x0; x <= lastX + 1; ++x)
+      a.h.Buffer().BitBlt(x, lastY + c.beyond, 1, 1, dot, 0, 0, platform::RasterOp::SRCCOPY);
+  } else {
+    for (int y = y0; y <= lastY + 1; ++y)
+      a.h.Buffer().BitBlt(lastX + c.beyond, y, 1, 1, dot, 0, 0, platform::RasterOp::SRCCOPY);
+  }
+  a.h.arena.CreateApple();
+  const bool atFirstTry = a.S().appleX == first.x && a.S().appleY == first.y;
+  EXPECT_EQ(atFirstTry, !c.rejected);
+  EXPECT_TRUE(a.PlacedOnFreeBlock());
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeLines, AppleScanEdge,
+                         testing::Values(EdgeLineCase{"RowJustBelow", true, 1, true},
+                                         EdgeLineCase{"RowTwoBelow", true, 2, false},
+                                         EdgeLineCase{"ColumnJustRight", false, 1, true},
+                                         EdgeLineCase{"ColumnTwoRight", false, 2, false}),
+                         [](const testing::TestParamInfo<EdgeLineCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST(ApplePlacement, EachTryDrawsFreshNumbersWithinOneClockTick) {
   // The left half of the arena is solid; the clock stands still while
   // CreateApple runs, yet every apple ends up on the free right half.

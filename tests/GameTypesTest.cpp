@@ -266,6 +266,78 @@ TEST(DietOfWorms, SlowWormCutToNothingDiesAtTheNextFrameUnlessItAte) {
 }
 
 // ---------------------------------------------------------------------------
+// A period that an apple lowers: The Diet of Worms' cuts, Daggar Drop's drops
+
+// A frame counter, the period it is compared with, and the frame (counted
+// from the one that eats the apple, 1) whose test first finds the counter at
+// or above the period.
+struct PeriodCase {
+  const char* name;
+  int gameType;
+  int32_t ArenaState::*counter;
+  int32_t ArenaState::*period;
+  int32_t periodBefore;
+  int32_t counterBefore;
+  int firesWithApple;
+  int firesWithout;
+};
+
+void PrintTo(const PeriodCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LoweredPeriod : public testing::TestWithParam<PeriodCase> {};
+
+TEST_P(LoweredPeriod, CountsFromTheNextTestOn) {
+  const PeriodCase& c = GetParam();
+  for (const bool eats : {true, false}) {
+    SCOPED_TRACE(eats ? "apple eaten in frame 1" : "no apple");
+    ArenaHarness h;
+    h.Start(GameChoice{.gameType = c.gameType, .speed = 0, .difficulty = 0});
+    h.RunFrames(5);
+    ArenaState& s = h.State();
+    ASSERT_GE(s.wormLength, 3);
+    s.stepX = 0;
+    s.stepY = -1;
+    s.appleKind = 0;
+    s.appleW = 8;
+    s.appleH = 7;
+    const Segment& head = s.Point(s.headIndex);
+    // On the head's next step, or well out of its way.
+    s.appleX = eats ? std::floor(head.x) - 2 : 30;
+    s.appleY = eats ? std::floor(head.y) - 4 : 30;
+    s.*c.period = c.periodBefore;
+    s.*c.counter = c.counterBefore;
+    int fired = 0;
+    for (int frame = 1; frame <= 4 && fired == 0; ++frame) {
+      const int32_t before = s.*c.counter;
+      h.arena.DrawWorm();
+      ASSERT_FALSE(h.GameEnded());
+      if (frame == 1) {
+        ASSERT_EQ(s.applesEaten, eats ? 1 : 0);
+        s.appleX = 30;  // the next apple stays out of the way
+        s.appleY = 30;
+      }
+      if (s.*c.counter < before) fired = frame;  // the counter started again
+    }
+    EXPECT_EQ(fired, eats ? c.firesWithApple : c.firesWithout);
+  }
+}
+
+// A Diet apple lowers the period by one after the frame's cut test, so its
+// effect shows at the next frame's; a Daggar Drop apple lowers it by two
+// before the frame's drop test, which sees it at once.
+INSTANTIATE_TEST_SUITE_P(
+    Periods, LoweredPeriod,
+    testing::Values(PeriodCase{"DietBelowTheNextCount", game::kDietOfWorms, &ArenaState::shrinkTick,
+                               &ArenaState::shrinkPeriod, 10, 8, 2, 2},
+                    PeriodCase{"DietOneFrameEarlier", game::kDietOfWorms, &ArenaState::shrinkTick,
+                               &ArenaState::shrinkPeriod, 10, 7, 2, 3},
+                    PeriodCase{"DaggarBelowTheCount", game::kDaggarDrop, &ArenaState::daggerTick,
+                               &ArenaState::daggerPeriod, 30, 28, 1, 2}),
+    [](const testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // Survival
 
 // What the score text looks like: the same font on an empty buffer.

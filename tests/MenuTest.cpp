@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -473,6 +474,32 @@ TEST_F(Menu, WindowsHaveTheirSizesCaptionsAndBorders) {
   EXPECT_EQ(help.windowType(), Qt::Window);
   EXPECT_FALSE(help.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(help.palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+// The button a caption names gives its field the value the game reads for
+// that name.
+TEST_F(Menu, EachCaptionSelectsTheValueItNames) {
+  const std::array<std::vector<QString>, 5> captions = {{
+      {"Standard", "Endless", "Shrinking", "The Diet of Worms", "Daggar Drop", "Survival"},
+      {"Slow", "Medium", "Fast", "Very Fast"},
+      {"Small", "Medium", "Large"},
+      {"Easy", "Medium", "Hard"},
+      {"Loose", "Medium", "Tight", "Super Glued"},
+  }};
+  Open();
+  for (std::size_t g = 0; g < kGroups.size(); ++g) {
+    const QList<QAbstractButton*> buttons = window.Group(kGroups[g]).buttons();
+    ASSERT_EQ(static_cast<std::size_t>(buttons.size()), captions[g].size()) << g;
+    for (std::size_t value = 0; value < captions[g].size(); ++value) {
+      const QString& caption = captions[g][value];
+      const auto named = std::find_if(buttons.begin(), buttons.end(),
+                                      [&](QAbstractButton* b) { return b->text() == caption; });
+      ASSERT_NE(named, buttons.end()) << caption.toStdString();
+      (*named)->click();
+      EXPECT_EQ(window.SelectedIndex(kGroups[g]), static_cast<int>(value)) << caption.toStdString();
+      EXPECT_EQ(Fields()[g], static_cast<int>(value)) << caption.toStdString();
+    }
+  }
 }
 
 TEST_F(Menu, HelpTextsInTheirPlacesAndColours) {
