@@ -45,6 +45,10 @@ Parsed<Options> ParseOptions(const std::vector<std::string>& args) {
   auto fail = [](const std::string& message) { return Parsed<Options>{std::nullopt, message}; };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
+    if (name == "--help") {
+      o.help = true;
+      return {o, {}};
+    }
     if (name == "--interactive") {
       o.interactive = true;
       continue;
@@ -92,6 +96,31 @@ Parsed<Options> ParseOptions(const std::vector<std::string>& args) {
   if (o.interactive && !o.script.empty())
     return fail("--script and --interactive cannot be used together");
   return {o, {}};
+}
+
+std::string Usage() {
+  return "usage: vortlebee-sim [--type N] [--speed N] [--size N] [--difficulty N] [--control N]\n"
+         "                     [--seed N] [--frames N] [--script FILE | --interactive]\n"
+         "                     [--folder DIR] [--every K] [--png FILE]\n"
+         "Plays Vortlebee on a virtual clock, without a window, and prints its state\n"
+         "as JSON lines.\n"
+         "  --type N        0 Standard (default), 1 Endless, 2 Shrinking,\n"
+         "                  3 The Diet of Worms, 4 Daggar Drop, 5 Survival\n"
+         "  --speed N       0 Slow, 1 Medium (default), 2 Fast, 3 Very Fast\n"
+         "  --size N        0 Small, 1 Medium (default), 2 Large\n"
+         "  --difficulty N  0 Easy, 1 Medium (default), 2 Hard\n"
+         "  --control N     0 Loose, 1 Medium (default), 2 Tight, 3 Super Glued\n"
+         "  --seed N        seed of the random numbers (default 1)\n"
+         "  --frames N      stop after N frames (default 1000)\n"
+         "  --script FILE   key events, one a line: FRAME down KEY, FRAME up KEY or\n"
+         "                  FRAME close\n"
+         "  --interactive   read a line of events (down KEY, up KEY, close) from\n"
+         "                  standard input after each frame\n"
+         "  --folder DIR    the folder of scores.ini (default: a new empty one)\n"
+         "  --every K       print the state every K-th frame (default 1; 0: never)\n"
+         "  --png FILE      write the arena's picture as PNG when the run ends\n"
+         "  --help          print this and play nothing\n"
+         "KEY is Left, Right, P, F1 or a virtual key code.\n";
 }
 
 Parsed<std::optional<ScriptEvent>> ParseScriptLine(const std::string& line) {

@@ -21,6 +21,7 @@ struct Options {
   std::string folder;
   int64_t every = 1;
   std::string png;
+  bool help = false;  // print the usage and play nothing
 };
 
 struct ScriptEvent {
@@ -37,6 +38,8 @@ struct Parsed {
 };
 
 Parsed<Options> ParseOptions(const std::vector<std::string>& args);
+// What --help prints: the command line, each option and the script's lines.
+std::string Usage();
 // One script line ("12 down Left"); nothing for blank and comment lines.
 Parsed<std::optional<ScriptEvent>> ParseScriptLine(const std::string& line);
 Parsed<std::vector<ScriptEvent>> ParseScript(const std::string& text);

@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
   auto parsed = sim::ParseOptions(args);
   if (!parsed.value) return Fail(parsed.error);
   sim::Options options = *parsed.value;
+  if (options.help) {
+    std::cout << sim::Usage();
+    return 0;
+  }
 
   std::vector<sim::ScriptEvent> script;
   if (!options.script.empty()) {

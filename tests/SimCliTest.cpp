@@ -71,6 +71,21 @@ TEST(SimCli, BadOptionsGiveOneLineAndStatusTwo) {
   }
 }
 
+TEST(SimCli, HelpPrintsTheUsageAndPlaysNothing) {
+  for (const char* args : {"--help", "--type 2 --seed 7 --help"}) {
+    SCOPED_TRACE(args);
+    const SimRun run = RunSim(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_EQ(run.out.rfind("usage: vortlebee-sim ", 0), 0u) << run.out;
+    for (const char* option :
+         {"--type", "--speed", "--size", "--difficulty", "--control", "--seed", "--frames",
+          "--script", "--interactive", "--folder", "--every", "--png", "--help"})
+      EXPECT_TRUE(Contains(run.out, option)) << option;
+    for (const std::string& line : Lines(run.out)) EXPECT_NE(line.rfind('{', 0), 0u) << line;
+  }
+}
+
 TEST(SimCli, AScriptLineThatCannotBeReadIsNamedAndNothingRuns) {
   TempFolder folder;
   const std::string script = folder.File("script");
