@@ -4,6 +4,7 @@
 // icon, so the launcher shows the same picture as the windows.
 
 #include <QDir>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
   svg.setDescription(QStringLiteral("A worm curled around an apple"));
   QPainter painter;
   if (!painter.begin(&svg)) return Fail("cannot write " + file);
+  // The picture holds no text, but every group of the SVG states the font;
+  // without an application the default font has no size to state.
+  QFont font(QStringLiteral("sans-serif"));
+  font.setPointSize(12);
+  painter.setFont(font);
   ui::PaintProgramIcon(painter, kScalableSize);
   if (!painter.end()) return Fail("cannot write " + file);
   return 0;
