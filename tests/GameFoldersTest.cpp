@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct FolderCase {
   platform::UserEnvironment user;
   platform::GameFolders expected;
 };
+
+void PrintTo(const FolderCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FindFolders : public ::testing::TestWithParam<FolderCase> {};
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,10 @@ struct FaultCase {
   bool userFolder;  // the user's own folder, which a write makes when missing
   bool saved;       // the new score reaches the file after all
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SaveFault : public ::testing::TestWithParam<FaultCase> {
  protected:
