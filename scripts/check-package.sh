@@ -35,7 +35,6 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-[ -z "${KEEP_TMP:-}" ] || trap - EXIT
 chmod 755 "$tmp"
 root="$tmp/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
