@@ -5,21 +5,21 @@
 #include "menu/qt/ProgramIcon.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 
 namespace app {
 
 GameApp::GameApp()
-    : os{ticks,
-         random,
-         pump,
-         dialogs,
-         audio,
-         platform::ExecutableFolder(),
-         platform::ExecutableFolder()},
+    : folders(platform::FindGameFolders(platform::ExecutableFolder(),
+                                        platform::CurrentUserEnvironment())),
+      os{ticks, random, pump, dialogs, audio, folders.data, folders.settings},
       arena(settings, os, arenaWindow, platform::LoadArenaPictures()),
       menu(settings, os, menuWindow) {
   QApplication::setApplicationName(QStringLiteral("Vortlebee"));
+  // Lets the desktop match the windows to the launcher entry and its icon.
+  QApplication::setDesktopFileName(QStringLiteral(VORTLEBEE_APP_ID));
   QApplication::setWindowIcon(ui::ProgramIcon());
+  if (folders.settingsMadeOnWrite) platform::SetFolderMadeOnFirstWrite(folders.settings);
   random.Randomize();
   arenaWindow.SetEvents(arena);
   menuWindow.Attach(menu, &arenaWindow);

@@ -5,6 +5,7 @@
 #include "arena/ArenaForm.h"
 #include "menu/MenuForm.h"
 #include "menu/qt/IntroWindow.h"
+#include "platform/Files.h"
 #include "platform/qt/QtForms.h"
 #include "platform/qt/QtServices.h"
 #include "platform/sdl/SdlAudio.h"
@@ -23,6 +24,7 @@ class GameApp {
   platform::QtEventPump pump;
   platform::QtDialogs dialogs;
   platform::SdlAudio audio;
+  platform::GameFolders folders;
   platform::Platform os;
   game::Settings settings;
   platform::QtArenaWindow arenaWindow;

@@ -1,9 +1,56 @@
 #include "platform/Files.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One of the sounds: where it lies, the others lie too.
+constexpr const char* kSoundBesideProgram = "gulp.wav";
+constexpr const char* kInstalledData = "share/games/vortlebee";
+constexpr const char* kFolderName = "vortlebee";
+// Debian's name for "no home": a folder that is never there.
+constexpr const char* kNoHome = "/nonexistent";
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string PasswordFileHome() {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr || found->pw_dir == nullptr)
+    return {};
+  return found->pw_dir;
+}
+
+// The folder as one spelling: no "..", no doubled or trailing separator.
+std::string Tidy(const fs::path& folder) {
+  fs::path tidy = folder.lexically_normal();
+  if (!tidy.has_filename() && tidy.has_relative_path()) tidy = tidy.parent_path();
+  return tidy.string();
+}
+
+// Relative paths in these variables mean nothing stable; they count as unset.
+bool Usable(const std::string& folder) {
+  return !folder.empty() && fs::path(folder).is_absolute();
+}
+
+}  // namespace
 
 std::string ExecutableFolder() {
   std::error_code ec;
@@ -19,6 +66,34 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 std::string ShortPathOf(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec) ? path : std::string();
+}
+
+UserEnvironment CurrentUserEnvironment() {
+  UserEnvironment user{Environment("XDG_DATA_HOME"), Environment("HOME")};
+  if (user.home.empty()) user.home = PasswordFileHome();
+  return user;
+}
+
+GameFolders FindGameFolders(const std::string& executableFolder, const UserEnvironment& user) {
+  std::error_code ec;
+  if (fs::exists(fs::path(executableFolder) / kSoundBesideProgram, ec))
+    return {executableFolder, executableFolder, false};
+  const fs::path prefix = fs::path(Tidy(executableFolder)).parent_path();
+  const fs::path dataHome = Usable(user.xdgDataHome) ? fs::path(user.xdgDataHome)
+                            : Usable(user.home)      ? fs::path(user.home) / ".local/share"
+                                                     : fs::path(kNoHome) / ".local/share";
+  return {Tidy(prefix / kInstalledData), Tidy(dataHome / kFolderName), true};
+}
+
+bool MakeUserFolder(const std::string& folder) {
+  fs::path made;
+  for (const fs::path& part : fs::path(folder)) {
+    if (part.empty()) continue;  // after a trailing separator
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  std::error_code ec;
+  return fs::is_directory(folder, ec);
 }
 
 }  // namespace platform

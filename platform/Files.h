@@ -11,4 +11,32 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // the empty text when it does not.
 std::string ShortPathOf(const std::string& path);
 
+// Where the game finds its sounds and keeps its settings file.
+struct GameFolders {
+  std::string data;      // the sounds and the music
+  std::string settings;  // scores.ini
+  // The settings folder is the user's own and may not be there yet: the
+  // first write makes it.
+  bool settingsMadeOnWrite = false;
+};
+
+// What of the user's surroundings places the per-user folder.
+struct UserEnvironment {
+  std::string xdgDataHome;  // $XDG_DATA_HOME; empty when unset
+  std::string home;         // $HOME, else the home of the password file; may be empty
+};
+
+UserEnvironment CurrentUserEnvironment();
+
+// A copy with its sounds beside the program (a build tree, an unpacked
+// portable copy) keeps everything in its own folder, as it always has. An
+// installed copy's folders are shared and read-only: it reads the sounds from
+// share/games/vortlebee under its own prefix and keeps each user's scores in
+// that user's data folder ($XDG_DATA_HOME/vortlebee, ~/.local/share/vortlebee).
+GameFolders FindGameFolders(const std::string& executableFolder, const UserEnvironment& user);
+
+// Makes folder and every missing folder above it, each open to the user
+// alone (0700). True when folder is a folder afterwards.
+bool MakeUserFolder(const std::string& folder);
+
 }  // namespace platform

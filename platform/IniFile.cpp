@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/Files.h"
+
 // SimpleIni in its byte-for-byte form: no character conversion, so every byte
 // of a value comes back exactly as it is stored. The library is used from
 // its header alone.
@@ -25,6 +27,11 @@ namespace fs = std::filesystem;
 
 // Room for 255 characters with the terminator.
 constexpr std::size_t kMaxValueLength = 254;
+
+std::string& FolderMadeOnFirstWrite() {
+  static std::string folder;
+  return folder;
+}
 
 enum class LineKind { kOther, kSection, kKey };
 
@@ -280,9 +287,16 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
   return value;
 }
 
+void SetFolderMadeOnFirstWrite(const std::string& folder) {
+  FolderMadeOnFirstWrite() = folder;
+}
+
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file) {
   const std::string target = WriteTarget(file);
+  const std::string& madeOnWrite = FolderMadeOnFirstWrite();
+  if (!madeOnWrite.empty() && fs::path(target).parent_path() == fs::path(madeOnWrite))
+    MakeUserFolder(madeOnWrite);
   const FileText old = ReadWhole(target);
   // A file that is there but can't be read is never replaced: its content
   // would be lost.

@@ -35,6 +35,12 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file);
 
+// The one folder that a write makes first when it is missing (with its
+// missing parents, open to the user alone): the per-user settings folder,
+// which comes into being with the first thing the game saves. Empty: none;
+// a write into any other missing folder fails.
+void SetFolderMadeOnFirstWrite(const std::string& folder);
+
 namespace ini {
 
 // The text's value of key in section (all of it), or nothing.

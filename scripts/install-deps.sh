@@ -13,6 +13,8 @@ packages=(
   clang-format
   xvfb xdotool imagemagick x11-utils
   sox fluidsynth
+  # the installed form: icons drawn as SVG, the .deb and its checks
+  qt6-svg-dev dpkg-dev fakeroot file lintian desktop-file-utils appstream strace
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -17,6 +17,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The game as it is installed: validators, the .deb, lintian, install test.
+bash scripts/check-package.sh build
+
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTLEBEE_SANITIZE=ON \
   -DVORTLEBEE_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"

@@ -18,10 +18,7 @@ QPointF OnCircle(QPointF centre, double radius, double degrees) {
 
 }  // namespace
 
-QPixmap ProgramIconPixmap(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+void PaintProgramIcon(QPainter& painter, int size) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   const double s = size;
@@ -67,6 +64,13 @@ QPixmap ProgramIconPixmap(int size) {
     painter.setBrush(Qt::black);
     painter.drawEllipse(eye + QPointF(0.006 * s, 0), 0.012 * s, 0.012 * s);
   }
+}
+
+QPixmap ProgramIconPixmap(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  PaintProgramIcon(painter, size);
   return pixmap;
 }
 

@@ -1,0 +1,192 @@
+// A game that ends while the settings folder can't take the new high score:
+// not writable, full, gone, or a file in its place. The game plays on to the
+// menu with only its usual messages, the score stays in memory, and the old
+// scores.ini is kept whole; nothing is left behind in the folder.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "menu/Storage.h"
+#include "platform/IniFile.h"
+#include "tests/ArenaHarness.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using testing_support::ArenaHarness;
+using testing_support::GameChoice;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+namespace fs = std::filesystem;
+
+const std::string kOldFile = "[GEN]\nDIF=1\nGAMETYPE=5\n";
+
+// The disk is full: the kernel refuses to let this process's files grow past
+// a few bytes, as it refuses a write on a full disk.
+class FullDisk {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit full = old_;
+    full.rlim_cur = 4;
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = nullptr;
+};
+
+// The folder can't be written: root may write anywhere, so it plays a
+// user without rights for a while; any other user takes their own rights.
+class NotWritable {
+ public:
+  explicit NotWritable(const fs::path& folder) : folder_(folder) {
+    if (::geteuid() == 0) {
+      asNobody_ = ::seteuid(kNobody) == 0;
+    } else {
+      ::chmod(folder_.c_str(), 0555);
+    }
+  }
+  ~NotWritable() {
+    if (asNobody_) {
+      if (::seteuid(0) != 0) std::abort();
+    } else {
+      ::chmod(folder_.c_str(), 0755);
+    }
+  }
+  NotWritable(const NotWritable&) = delete;
+  NotWritable& operator=(const NotWritable&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  fs::path folder_;
+  bool asNobody_ = false;
+};
+
+enum class Fault { kNotWritable, kDiskFull, kVanished, kFileInPlace };
+
+// The folder spoiled for as long as this lives.
+class Spoiled {
+ public:
+  Spoiled(Fault fault, const fs::path& folder) {
+    switch (fault) {
+      case Fault::kNotWritable:
+        notWritable_.emplace(folder);
+        break;
+      case Fault::kDiskFull:
+        full_.emplace();
+        break;
+      case Fault::kVanished:
+        fs::remove_all(folder);
+        break;
+      case Fault::kFileInPlace:
+        fs::remove_all(folder);
+        WriteBytes(folder.string(), "not a folder");
+        break;
+    }
+  }
+
+ private:
+  std::optional<NotWritable> notWritable_;
+  std::optional<FullDisk> full_;
+};
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+  bool userFolder;  // the user's own folder, which a write makes when missing
+  bool saved;       // the new score reaches the file after all
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SaveFault : public ::testing::TestWithParam<FaultCase> {
+ protected:
+  void TearDown() override { platform::SetFolderMadeOnFirstWrite(""); }
+};
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST_P(SaveFault, GamePlaysOnToTheMenuAndTheOldFileStays) {
+  const FaultCase& c = GetParam();
+  TempFolder root;
+  const fs::path folder = root.Path() / "vortlebee";
+  const std::string file = (folder / "scores.ini").string();
+  fs::create_directory(folder);
+  WriteBytes(file, kOldFile);
+  if (c.userFolder) platform::SetFolderMadeOnFirstWrite(folder.string());
+
+  ArenaHarness h;
+  h.os.settingsFolder = folder.string();
+  h.Start(GameChoice{.gameType = game::kSurvival});
+  h.RunFrames(3);
+  ASSERT_FALSE(h.GameEnded());
+  const int32_t score = h.State().score;
+  ASSERT_GT(score, 0) << "a Survival game scores from its first step";
+
+  {
+    const Spoiled spoiled(c.fault, folder);
+    h.State().running = true;
+    h.arena.GameOver();
+  }
+
+  std::vector<std::string> messages;
+  for (const auto& m : h.dialogs.messages) messages.push_back(m.text);
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"You lose!  Your score was " + std::to_string(score),
+                                      "You got a new highscore!"}));
+  EXPECT_TRUE(h.GameEnded());
+  EXPECT_TRUE(h.menu.host.visible);
+  EXPECT_EQ(h.settings.highScores[game::kSurvival], score);
+
+  if (c.saved) {
+    EXPECT_EQ(game::LoadScore(file, "5", "5L"), std::to_string(score));
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"scores.ini"});
+  } else if (c.fault == Fault::kFileInPlace) {
+    EXPECT_EQ(ReadBytes(folder.string()), "not a folder");
+  } else if (c.fault == Fault::kVanished) {
+    EXPECT_FALSE(fs::exists(folder)) << "only the user's own folder is made again";
+  } else {
+    EXPECT_EQ(ReadBytes(file), kOldFile);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"scores.ini"})
+        << "a half-written file was left behind";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFault,
+    ::testing::Values(FaultCase{"ProgramFolderNotWritable", Fault::kNotWritable, false, false},
+                      FaultCase{"UserFolderNotWritable", Fault::kNotWritable, true, false},
+                      FaultCase{"ProgramFolderDiskFull", Fault::kDiskFull, false, false},
+                      FaultCase{"UserFolderDiskFull", Fault::kDiskFull, true, false},
+                      FaultCase{"ProgramFolderVanished", Fault::kVanished, false, false},
+                      FaultCase{"UserFolderVanishedIsMadeAgain", Fault::kVanished, true, true},
+                      FaultCase{"FileInPlaceOfTheUserFolder", Fault::kFileInPlace, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
