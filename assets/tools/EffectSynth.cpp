@@ -93,7 +93,9 @@ std::vector<double> MakeGulp(int rate) {
   }
   LowPass soften;
   for (double& s : out) s = soften.Run(s, 2600.0, rate);
-  ScaleToPeak(out, 0.056);  // -25 dBFS: a soft sound, heard with every apple
+  // -10 dBFS: a dozen dB over the music's average level, so it is heard
+  // with every apple, and low enough that it cannot clip on top of the music.
+  ScaleToPeak(out, 0.316);
   FadeEdges(out, rate, 0.002, 0.025);
   return out;
 }
@@ -137,7 +139,8 @@ std::vector<double> MakeExplosion(int rate) {
   }
   HighPass dc;
   for (double& s : out) s = dc.Run(s, 22.0, rate);
-  ScaleToPeak(out, 0.45);  // -7 dBFS
+  // -4 dBFS: the loudest sound of the game, with room for the music under it.
+  ScaleToPeak(out, 0.63);
   FadeEdges(out, rate, 0.0005, 0.12);
   return out;
 }

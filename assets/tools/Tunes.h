@@ -34,7 +34,7 @@ struct TuneDesc {
   int bars;  // 32, 40, 48 or 56: picks the form
   int lift;  // semitones the last A section (and the ending) moves up
   uint64_t seed;
-  double trimDb;  // evens out the loudness of the tunes (0 or less)
+  double trimDb;  // 0 or less: brings the first minute to -23 dBFS RMS in the game
 };
 
 // In the order of the files: slow1..4, med1..4, fast1..4, vfast1..4.
