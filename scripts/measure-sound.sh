@@ -67,7 +67,9 @@ if ((game)); then
   xvfb=$!
   trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
   sleep 1
-  DISPLAY=:59 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/game.device" "$work/game/vortlebee" &
+  # One 1024-frame buffer per 23 ms: the disk driver at the pace of a sound card.
+  DISPLAY=:59 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/game.device" SDL_DISKAUDIODELAY=23 \
+    "$work/game/vortlebee" 2>/dev/null &
   program=$!
   window=$(DISPLAY=:59 xdotool search --sync --onlyvisible --name '^Vortlebee$' | head -1)
   DISPLAY=:59 xdotool windowfocus --sync "$window" key alt+s
