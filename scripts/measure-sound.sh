@@ -4,11 +4,14 @@
 # each played on its own through the game's SdlAudio on SDL's disk driver
 # (build/bin/render-sound), with RMS and peak from `sox -n stats`.
 #
-#   bash scripts/measure-sound.sh [--game] [SOUND_DIR]
+#   bash scripts/measure-sound.sh [--game | --only-game] [SOUND_DIR]
 #
 # SOUND_DIR defaults to assets/sounds. --game also records the real program
 # under Xvfb (display :59): Start with the default choices (a Standard game)
-# and the first six seconds of play, with no key pressed.
+# and no key pressed; the worm soon hits a wall and the music plays on under
+# the "You lose!" box, so the recording holds the first six seconds of play
+# and the level's first minute of music (a tune picked at random).
+# --only-game skips the sounds on their own.
 #
 # A measurement to run by hand, not a test. Targets: music RMS -23 dBFS
 # (+-2), no peak above -1 dBFS, nothing clipped; the gulp's peak at least 10 dB
@@ -16,11 +19,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-game=0
-if [[ ${1:-} == --game ]]; then
-  game=1
-  shift
-fi
+game=0 alone=1
+case ${1:-} in
+  --game) game=1 && shift ;;
+  --only-game) game=1 alone=0 && shift ;;
+esac
 sounds=${1:-assets/sounds}
 
 cmake --build build --target render-sound vortlebee >/dev/null
@@ -44,14 +47,14 @@ report() {
 }
 
 printf '%-18s %7s %9s %9s %8s\n' sound seconds 'RMS dBFS' 'peak dBFS' clipped
-for prefix in slow med fast vfast; do
+((alone)) && for prefix in slow med fast vfast; do
   for n in 1 2 3 4; do
     tune=$prefix$n.mid
     build/bin/render-sound "$sounds/$tune" 60 "$work/$tune.raw"
     report "$tune (60 s)" "$work/$tune.raw"
   done
 done
-for effect in gulp explosion; do
+((alone)) && for effect in gulp explosion; do
   length=$(sox --i -D "$sounds/$effect.wav")
   build/bin/render-sound "$sounds/$effect.wav" "$length" "$work/$effect.raw"
   report "$effect.wav" "$work/$effect.raw"
@@ -73,10 +76,15 @@ if ((game)); then
   program=$!
   window=$(DISPLAY=:59 xdotool search --sync --onlyvisible --name '^Vortlebee$' | head -1)
   DISPLAY=:59 xdotool windowfocus --sync "$window" key alt+s
-  sleep 9  # the disk driver keeps real time; a margin for the tune to load
-  kill "$program"
-  wait "$program" || true
+  sleep 70  # the disk driver keeps about real time; a margin for the tune to load
+  # The game is holding its message box; a minute of sound is in the file
+  # long before the last buffer.
+  kill -KILL "$program"
+  wait "$program" 2>/dev/null || true
   # From the first sound on: the menu before Start is silent.
-  sox "${raw[@]}" "$work/game.device" "${raw[@]}" "$work/game.raw" silence 1 1 -90d trim 0 6
-  report "game (6 s)" "$work/game.raw"
+  sox "${raw[@]}" "$work/game.device" "${raw[@]}" "$work/game.raw" silence 1 1 -90d
+  sox "${raw[@]}" "$work/game.raw" "${raw[@]}" "$work/game6.raw" trim 0 6
+  sox "${raw[@]}" "$work/game.raw" "${raw[@]}" "$work/game60.raw" trim 0 60
+  report "game (first 6 s)" "$work/game6.raw"
+  report "game (first 60 s)" "$work/game60.raw"
 fi
