@@ -261,14 +261,14 @@ struct EffectCase {
   const char* name;
   double minSeconds, maxSeconds;
   // The gulp peaks well over the music's average level (about -23 dBFS) and
-  // low enough to leave the music room on top of it; the explosion is the
-  // loudest sound, still short of full scale.
+  // low enough to leave the music room on top of it; so does the explosion's
+  // short crack.
   double minPeakDb, maxPeakDb;
 };
 
 const EffectCase kEffects[] = {
     {"gulp.wav", 0.20, 0.35, -12.0, -8.0},
-    {"explosion.wav", 0.60, 1.00, -6.0, -1.0},
+    {"explosion.wav", 0.60, 1.00, -8.0, -1.0},
 };
 
 class EffectFile : public ::testing::TestWithParam<EffectCase> {};

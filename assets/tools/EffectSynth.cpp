@@ -139,8 +139,9 @@ std::vector<double> MakeExplosion(int rate) {
   }
   HighPass dc;
   for (double& s : out) s = dc.Run(s, 22.0, rate);
-  // -4 dBFS: the loudest sound of the game, with room for the music under it.
-  ScaleToPeak(out, 0.63);
+  // -6 dBFS: loud, with room for the music under its crack (the music's
+  // rare peaks reach -3 dBFS; the two hardly ever meet).
+  ScaleToPeak(out, 0.5);
   FadeEdges(out, rate, 0.0005, 0.12);
   return out;
 }
