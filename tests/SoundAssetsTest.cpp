@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -98,6 +99,7 @@ Wav ParseWav(const std::vector<uint8_t>& b) {
 
 struct Levels {
   double peakDb = -180, rmsDb = -180;
+  int clipped = 0;                         // samples at full scale
   double firstSound = -1, lastSound = -1;  // seconds; -1: silent throughout
   double crossingsPerSecond = 0;           // of the first channel, while it sounds
 };
@@ -115,6 +117,7 @@ Levels Measure(const std::vector<int16_t>& s, int channels, int rate) {
     const int v = std::abs(static_cast<int>(s[i]));
     sum += static_cast<double>(v) * v;
     peak = std::max(peak, v);
+    if (v >= 32767) ++l.clipped;
     if (v > kSilence) first = std::min(first, i), last = i;
   }
   l.peakDb = Db(peak / 32768.0);
@@ -257,18 +260,20 @@ const TuneCase kTunes[] = {
 struct EffectCase {
   const char* name;
   double minSeconds, maxSeconds;
-  double maxPeakDb;  // headroom: nothing near full scale
-  double maxRmsDb;   // effects sit under the music (about -28 to -30 dBFS)
+  // The gulp peaks well over the music's average level (about -23 dBFS) and
+  // low enough to leave the music room on top of it; so does the explosion's
+  // short crack.
+  double minPeakDb, maxPeakDb;
 };
 
 const EffectCase kEffects[] = {
-    {"gulp.wav", 0.20, 0.35, -20.0, -30.0},
-    {"explosion.wav", 0.60, 1.00, -5.0, -30.0},
+    {"gulp.wav", 0.20, 0.35, -12.0, -8.0},
+    {"explosion.wav", 0.60, 1.00, -8.0, -1.0},
 };
 
 class EffectFile : public ::testing::TestWithParam<EffectCase> {};
 
-TEST_P(EffectFile, IsQuietSixteenBitPcmOfTheRightLength) {
+TEST_P(EffectFile, IsSixteenBitPcmOfTheRightLengthAndLevel) {
   const EffectCase& c = GetParam();
   const Wav w = ParseWav(ReadAll(kSoundDir + c.name));
   ASSERT_EQ(w.error, "");
@@ -279,9 +284,9 @@ TEST_P(EffectFile, IsQuietSixteenBitPcmOfTheRightLength) {
   EXPECT_GE(w.Seconds(), c.minSeconds);
   EXPECT_LE(w.Seconds(), c.maxSeconds);
   const Levels l = Measure(w.samples, 1, static_cast<int>(w.rate));
+  EXPECT_GE(l.peakDb, c.minPeakDb);
   EXPECT_LE(l.peakDb, c.maxPeakDb);
-  EXPECT_LE(l.rmsDb, c.maxRmsDb);
-  EXPECT_GE(l.rmsDb, c.maxRmsDb - 20.0) << "all but silent";
+  EXPECT_GE(l.rmsDb, l.peakDb - 30.0) << "a click, all but silent after it";
   EXPECT_LT(l.firstSound, 0.02) << "starts at once";
 }
 
@@ -419,6 +424,22 @@ class DiskAudio : public ::testing::Test {
     return s;
   }
 
+  // Levels of the first `seconds` the device got from the first sound on:
+  // before it the paused device wrote silence.
+  Levels Heard(const std::function<void(platform::SdlAudio&)>& start, double seconds) {
+    // A little more, since the last buffer mixed may not reach the file.
+    if (!Render(start, seconds + 0.1).has_value()) return {};
+    const std::vector<int16_t> s = DiskFile();
+    const auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
+    const size_t from = static_cast<size_t>(first - s.begin()) / 2 * 2;
+    const size_t count = static_cast<size_t>(seconds * 44100) * 2;
+    EXPECT_GE(s.size(), from + count) << "the device got too little";
+    if (s.size() < from + count) return {};
+    return Measure(
+        {s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(from + count)}, 2,
+        44100);
+  }
+
   std::string raw_;
 };
 
@@ -543,6 +564,28 @@ TEST_F(DiskAudio, PlayMusicReplacesTheTunePlaying) {
       0.5);
   ASSERT_TRUE(mixed.has_value());
   EXPECT_LT(mixed->firstSound, 0.0);
+}
+
+// The levels a player hears: the music as loud as other programs (about
+// -23 dBFS RMS), the gulp well over it, and nothing near clipping. med4 has
+// the highest peaks of the tunes; its first twenty seconds hold the quiet
+// intro and most of the first verse.
+TEST_F(DiskAudio, MusicAndEffectsPlayAtAComfortableLoudness) {
+  const Levels music =
+      Heard([](platform::SdlAudio& a) { a.PlayMusic(kSoundDir + "med4.mid"); }, 20);
+  EXPECT_GE(music.rmsDb, -27.0);
+  EXPECT_LE(music.rmsDb, -19.0);
+  EXPECT_LE(music.peakDb, -1.0);
+  EXPECT_EQ(music.clipped, 0);
+  for (const EffectCase& e : kEffects) {
+    const Levels effect =
+        Heard([&](platform::SdlAudio& a) { a.PlayWave(kSoundDir + e.name); }, e.maxSeconds);
+    EXPECT_LE(effect.peakDb, -1.0) << e.name;
+    EXPECT_EQ(effect.clipped, 0) << e.name;
+    if (std::string(e.name) == "gulp.wav") {
+      EXPECT_GE(effect.peakDb, music.rmsDb + 10.0) << "the gulp is lost in the music";
+    }
+  }
 }
 
 struct NoDeviceCase {

@@ -26,9 +26,10 @@ constexpr int kChunkFrames = 1024;  // about 23 ms
 constexpr int kEffectChannel = 0;
 // SDL_mixer sets FluidSynth's gain to 1.2 * volume / 128, six times the
 // fluidsynth program's 0.2 at full volume, where the loudest tunes clip.
-// At 26 the tunes play about as loud as fluidsynth renders them (peaks near
-// -7 dBFS), a few dB above the effects, which play at full volume.
-constexpr int kMusicVolume = 26;
+// At 52 (a gain of about 0.49) the tunes' first minute measures about
+// -23 dBFS RMS with peaks under -2 dBFS: the loudness of other programs, with
+// room for the effects, which play at full volume, on top.
+constexpr int kMusicVolume = 52;
 
 // Sound fonts to use when SDL_SOUNDFONTS does not name one.
 const char* const kSoundFonts[] = {

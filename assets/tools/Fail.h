@@ -1,0 +1,15 @@
+#pragma once
+// How the sound tool gives up: one line on standard error, exit status 1.
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace sounds {
+
+[[noreturn]] inline void Fail(const std::string& why) {
+  std::cerr << "make-sounds: " << why << "\n";
+  std::exit(1);
+}
+
+}  // namespace sounds
