@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -39,6 +41,7 @@ void Surface::Resize(int width, int height) {
   height_ = height;
   // The text's pixels that were cut off are gone with the rest.
   std::erase_if(text_.pixels, [&](const TextPixel& p) { return p.x >= width || p.y >= height; });
+  text_.kept = false;
 }
 
 void Surface::CoverTextPixels(int x0, int y0, int x1, int y1) {
@@ -47,6 +50,20 @@ void Surface::CoverTextPixels(int x0, int y0, int x1, int y1) {
 }
 
 namespace {
+// A copy from inside the picture, row by row, with the operation chosen once.
+template <RasterOp op>
+void CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy, int width,
+                 int height) {
+  for (int r = 0; r < height; ++r, dst += dstStride) {
+    const Rgb* src = source.Row(sy + r) + sx;
+    for (int i = 0; i < width; ++i) {
+      if constexpr (op == RasterOp::SRCCOPY) dst[i] = kOpaque | src[i];
+      if constexpr (op == RasterOp::SRCAND) dst[i] = kOpaque | (dst[i] & src[i]);
+      if constexpr (op == RasterOp::SRCPAINT) dst[i] = kOpaque | (dst[i] | src[i]);
+    }
+  }
+}
+
 uint32_t Combine(uint32_t dst, Rgb src, RasterOp op) {
   switch (op) {
     case RasterOp::SRCCOPY:
@@ -72,19 +89,31 @@ void Surface::BitBlt(int x, int y, int width, int height, const Picture& source,
   const bool insidePicture = sx0 >= 0 && sy0 >= 0 && sx0 + (x1 - x0) <= source.Width() &&
                              sy0 + (y1 - y0) <= source.Height();
   CoverText(x0, y0, x1, y1);
-  for (int dy = y0; dy < y1; ++dy) {
-    uint32_t* row = pixels_.data() + static_cast<ptrdiff_t>(dy) * width_;
-    if (insidePicture) {
-      // The usual case, read straight from the picture's rows.
-      const Rgb* src = source.Row(sy0 + (dy - y0)) + sx0;
-      for (int dx = x0; dx < x1; ++dx) row[dx] = Combine(row[dx], src[dx - x0], op);
-      continue;
-    }
-    for (int dx = x0; dx < x1; ++dx) {
-      const std::optional<Rgb> src = source.At(srcX + (dx - x), srcY + (dy - y));
-      if (src) row[dx] = Combine(row[dx], *src, op);
+  if (insidePicture) {
+    // The usual case, read straight from the picture's rows.
+    uint32_t* dst = &At(x0, y0);
+    switch (op) {
+      case RasterOp::SRCCOPY:
+        return CombineRows<RasterOp::SRCCOPY>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
+      case RasterOp::SRCAND:
+        return CombineRows<RasterOp::SRCAND>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
+      case RasterOp::SRCPAINT:
+        return CombineRows<RasterOp::SRCPAINT>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
     }
   }
+  for (int dy = y0; dy < y1; ++dy)
+    for (int dx = x0; dx < x1; ++dx) {
+      const std::optional<Rgb> src = source.At(srcX + (dx - x), srcY + (dy - y));
+      if (src) At(dx, dy) = Combine(At(dx, dy), *src, op);
+    }
+}
+
+void Surface::CopyPixel(int x, int y, const Picture& source, int srcX, int srcY) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const std::optional<Rgb> src = source.At(srcX, srcY);
+  if (!src) return;
+  CoverText(x, y, x + 1, y + 1);
+  At(x, y) = kOpaque | *src;
 }
 
 std::optional<Rgb> Surface::GetPixel(int x, int y) const {
@@ -160,16 +189,31 @@ const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {
 void Surface::TextOutA(int x, int y, const std::string& text, int count) {
   // Fonts need the application object; without one there is nothing to draw with.
   if (width_ == 0 || height_ == 0 || count <= 0 || QGuiApplication::instance() == nullptr) return;
+  const uint32_t ink = kOpaque | textColor_;
+  const std::string_view shown(text.data(),
+                               std::min<size_t>(static_cast<size_t>(count), text.size()));
+  if (text_.kept && x == text_.x && y == text_.y && ink == text_.ink && shown == text_.text &&
+      SameFont(font_, text_.font)) {
+    // The same text at the same place, as in most frames: only the letters
+    // drawn over since need writing again.
+    for (TextPixel& p : text_.pixels)
+      if (!p.shown) p = TextPixel{p.x, p.y, std::exchange(At(p.x, p.y), ink), true};
+    return;
+  }
   for (const TextPixel& p : text_.pixels)
     if (p.shown) At(p.x, p.y) = p.under;
   text_.pixels.clear();
+  text_.kept = true;
+  text_.x = x;
+  text_.y = y;
+  text_.ink = ink;
+  text_.text = shown;
+  text_.font = font_;
   text_.x0 = width_;
   text_.y0 = height_;
   text_.x1 = 0;
   text_.y1 = 0;
-  const TextShape& shape =
-      ShapeOf(text.substr(0, std::min<size_t>(static_cast<size_t>(count), text.size())), font_);
-  const uint32_t ink = kOpaque | textColor_;
+  const TextShape& shape = ShapeOf(text_.text, font_);
   for (const auto& [dx, dy] : shape.offsets) {
     const int px = x + dx;
     const int py = y + dy;

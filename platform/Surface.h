@@ -38,6 +38,8 @@ class Surface {
   // Copies a rectangle of a picture, clipped to the buffer.
   void BitBlt(int x, int y, int width, int height, const Picture& source, int srcX, int srcY,
               RasterOp op);
+  // The same as a 1 x 1 BitBlt with SRCCOPY, for the worm's many single points.
+  void CopyPixel(int x, int y, const Picture& source, int srcX, int srcY);
   // The colour of one pixel; nothing outside the buffer.
   std::optional<Rgb> GetPixel(int x, int y) const;
   // Writes the first count characters of text at (x, y), top-left corner,
@@ -69,6 +71,13 @@ class Surface {
   struct TextLayer {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     std::vector<TextPixel> pixels;
+    // What was written, and where; not kept when the size changed, as
+    // letters the edge cut off may now be inside.
+    bool kept = false;
+    std::string text;
+    DrawingFont font;
+    uint32_t ink = 0;
+    int x = 0, y = 0;
   };
 
   // Something is drawn over [x0, x1) x [y0, y1): text pixels there no longer
