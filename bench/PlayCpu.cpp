@@ -22,7 +22,6 @@
 
 #include <dirent.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,8 +29,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -222,7 +221,8 @@ void Report(const Options& o, const Sample& start, const Sample& end,
   const auto frames = static_cast<double>(end.frames - start.frames);
   std::vector<double> intervals;
   for (size_t i = 1; i < paints.size(); ++i)
-    intervals.push_back(std::chrono::duration<double, std::milli>(paints[i] - paints[i - 1]).count());
+    intervals.push_back(
+        std::chrono::duration<double, std::milli>(paints[i] - paints[i - 1]).count());
   const double wakeUps = frames > 0 ? static_cast<double>(end.wakeUps - start.wakeUps) / frames : 0;
   std::printf(
       "%.1f s of play: %.2f %% of one core (main thread %.2f %%), %.1f frames per second, "
