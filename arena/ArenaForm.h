@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "arena/ArenaState.h"
@@ -71,6 +72,7 @@ class frmWorm : public platform::FormEvents {
   void RelocateApple();
   FrameEnd ShrinkWorm();
   void UpdateDaggers();
+  void StrikeBody(std::span<Segment* const> falling);
 
   // Effects.
   void Shake();

@@ -19,14 +19,13 @@ void frmWorm::Blit(double x, double y, int w, int h, const platform::Picture& pi
 }
 
 void frmWorm::DrawBodyPoint(const Segment& point) {
-  Blit(point.x, point.y, 1, 1, pictures_.picDot, platform::RasterOp::SRCCOPY);
+  window_.BackBuffer().CopyPixel(num::Round(point.x), num::Round(point.y), pictures_.picDot, 0, 0);
 }
 
 void frmWorm::RestoreBackground(double x, double y) {
   const int px = num::Round(x);
   const int py = num::Round(y);
-  window_.BackBuffer().BitBlt(px, py, 1, 1, pictures_.picCircles, px, py,
-                              platform::RasterOp::SRCCOPY);
+  window_.BackBuffer().CopyPixel(px, py, pictures_.picCircles, px, py);
 }
 
 // A body as long as the ring would overwrite its own tail. The ring grows

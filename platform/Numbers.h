@@ -16,6 +16,13 @@ inline constexpr double kPi = 3.14159265358979;
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 inline int32_t Round(double v) {
+  // Adding 1.5 * 2^52 leaves no bits below the units, so the sum is rounded
+  // to a whole number in the default mode, to nearest with ties to even; taking
+  // it away again is exact. Much quicker than nearbyint, which must also keep
+  // the inexact flag as it was, and it rounds every point the worm draws.
+  constexpr double kShift = 6755399441055744.0;
+  constexpr double kShiftedRange = 1e9;  // well inside both the shift's and int32's reach
+  if (v > -kShiftedRange && v < kShiftedRange) return static_cast<int32_t>((v + kShift) - kShift);
   const double r = std::nearbyint(v);  // default rounding mode is to nearest, ties to even
   if (!(r >= std::numeric_limits<int32_t>::min()))  // NaN or far below
     return std::numeric_limits<int32_t>::min();

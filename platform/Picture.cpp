@@ -16,24 +16,17 @@ int Wrap(int v, int n) {
 }
 }  // namespace
 
-std::optional<Rgb> Picture::At(int x, int y) const {
+std::optional<Rgb> Picture::AtBeyondEdge(int x, int y) const {
   if (width_ <= 0 || height_ <= 0) return std::nullopt;
-  const bool inside = x >= 0 && y >= 0 && x < width_ && y < height_;
-  if (!inside) {
-    switch (beyond_) {
-      case Beyond::Nothing:
-        return std::nullopt;
-      case Beyond::Tile:
-        x = Wrap(x, width_);
-        y = Wrap(y, height_);
-        break;
-      case Beyond::Extend:
-        x = std::clamp(x, 0, width_ - 1);
-        y = std::clamp(y, 0, height_ - 1);
-        break;
-    }
+  switch (beyond_) {
+    case platform::Beyond::Nothing:
+      return std::nullopt;
+    case platform::Beyond::Tile:
+      return Row(Wrap(y, height_))[Wrap(x, width_)];
+    case platform::Beyond::Extend:
+      return Row(std::clamp(y, 0, height_ - 1))[std::clamp(x, 0, width_ - 1)];
   }
-  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -41,13 +41,18 @@ class Picture {
   int Height() const { return height_; }
   Beyond BeyondEdge() const { return beyond_; }
   // The colour a copy takes from (x, y), which may lie beyond the edge.
-  std::optional<Rgb> At(int x, int y) const;
+  std::optional<Rgb> At(int x, int y) const {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) return Row(y)[x];
+    return AtBeyondEdge(x, y);
+  }
   // One row of the picture's own pixels, 0 <= y < Height().
   const Rgb* Row(int y) const {
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
 
  private:
+  std::optional<Rgb> AtBeyondEdge(int x, int y) const;
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Rgb> pixels_;

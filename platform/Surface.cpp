@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -19,6 +22,7 @@ Surface::Surface(int width, int height) {
 
 void Surface::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), kOpaque | kButtonFace);
+  text_ = TextLayer{};
 }
 
 void Surface::Resize(int width, int height) {
@@ -35,9 +39,31 @@ void Surface::Resize(int width, int height) {
   pixels_ = std::move(next);
   width_ = width;
   height_ = height;
+  // The text's pixels that were cut off are gone with the rest.
+  std::erase_if(text_.pixels, [&](const TextPixel& p) { return p.x >= width || p.y >= height; });
+  text_.kept = false;
+}
+
+void Surface::CoverTextPixels(int x0, int y0, int x1, int y1) {
+  for (TextPixel& p : text_.pixels)
+    if (p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1) p.shown = false;
 }
 
 namespace {
+// A copy from inside the picture, row by row, with the operation chosen once.
+template <RasterOp op>
+void CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy, int width,
+                 int height) {
+  for (int r = 0; r < height; ++r, dst += dstStride) {
+    const Rgb* src = source.Row(sy + r) + sx;
+    for (int i = 0; i < width; ++i) {
+      if constexpr (op == RasterOp::SRCCOPY) dst[i] = kOpaque | src[i];
+      if constexpr (op == RasterOp::SRCAND) dst[i] = kOpaque | (dst[i] & src[i]);
+      if constexpr (op == RasterOp::SRCPAINT) dst[i] = kOpaque | (dst[i] | src[i]);
+    }
+  }
+}
+
 uint32_t Combine(uint32_t dst, Rgb src, RasterOp op) {
   switch (op) {
     case RasterOp::SRCCOPY:
@@ -62,19 +88,32 @@ void Surface::BitBlt(int x, int y, int width, int height, const Picture& source,
   const int sy0 = srcY + (y0 - y);
   const bool insidePicture = sx0 >= 0 && sy0 >= 0 && sx0 + (x1 - x0) <= source.Width() &&
                              sy0 + (y1 - y0) <= source.Height();
-  for (int dy = y0; dy < y1; ++dy) {
-    uint32_t* row = pixels_.data() + static_cast<ptrdiff_t>(dy) * width_;
-    if (insidePicture) {
-      // The usual case, read straight from the picture's rows.
-      const Rgb* src = source.Row(sy0 + (dy - y0)) + sx0;
-      for (int dx = x0; dx < x1; ++dx) row[dx] = Combine(row[dx], src[dx - x0], op);
-      continue;
-    }
-    for (int dx = x0; dx < x1; ++dx) {
-      const std::optional<Rgb> src = source.At(srcX + (dx - x), srcY + (dy - y));
-      if (src) row[dx] = Combine(row[dx], *src, op);
+  CoverText(x0, y0, x1, y1);
+  if (insidePicture) {
+    // The usual case, read straight from the picture's rows.
+    uint32_t* dst = &At(x0, y0);
+    switch (op) {
+      case RasterOp::SRCCOPY:
+        return CombineRows<RasterOp::SRCCOPY>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
+      case RasterOp::SRCAND:
+        return CombineRows<RasterOp::SRCAND>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
+      case RasterOp::SRCPAINT:
+        return CombineRows<RasterOp::SRCPAINT>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
     }
   }
+  for (int dy = y0; dy < y1; ++dy)
+    for (int dx = x0; dx < x1; ++dx) {
+      const std::optional<Rgb> src = source.At(srcX + (dx - x), srcY + (dy - y));
+      if (src) At(dx, dy) = Combine(At(dx, dy), *src, op);
+    }
+}
+
+void Surface::CopyPixel(int x, int y, const Picture& source, int srcX, int srcY) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const std::optional<Rgb> src = source.At(srcX, srcY);
+  if (!src) return;
+  CoverText(x, y, x + 1, y + 1);
+  At(x, y) = kOpaque | *src;
 }
 
 std::optional<Rgb> Surface::GetPixel(int x, int y) const {
@@ -83,28 +122,110 @@ std::optional<Rgb> Surface::GetPixel(int x, int y) const {
          0xffffffu;
 }
 
-void Surface::TextOutA(int x, int y, const std::string& text, int count) {
-  // Fonts need the application object; without one there is nothing to draw with.
-  if (width_ == 0 || height_ == 0 || count <= 0 || QGuiApplication::instance() == nullptr) return;
-  const QString shown = QString::fromLatin1(
-      text.data(), std::min<qsizetype>(count, static_cast<qsizetype>(text.size())));
-  QImage image(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, width_ * 4,
+namespace {
+
+// The pixels a text covers, laid out once: the same score is written every
+// frame, and laying out text is the dearest part of an ordinary frame.
+struct TextShape {
+  std::string text;
+  DrawingFont font;
+  std::vector<std::pair<int, int>> offsets;  // from the text's top-left corner
+};
+
+// Room around the text's box for strokes that reach beyond it.
+constexpr int kShapeMargin = 8;
+
+TextShape LayOut(const std::string& text, const DrawingFont& drawingFont) {
+  TextShape shape{text, drawingFont, {}};
+  const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  QFont font(QString::fromStdString(drawingFont.face));
+  font.setPointSizeF(drawingFont.points);
+  font.setBold(drawingFont.bold);
+  font.setStyleStrategy(QFont::NoAntialias);
+  QImage probe(1, 1, QImage::Format_RGB32);
+  probe.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+  probe.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+  const QFontMetrics metrics(font, &probe);
+  const QRect box(kShapeMargin, kShapeMargin, metrics.horizontalAdvance(shown), metrics.height());
+  QImage image(box.width() + 2 * kShapeMargin, box.height() + 2 * kShapeMargin,
                QImage::Format_RGB32);
   image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
   image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-  QPainter painter(&image);
-  QFont font(QString::fromStdString(font_.face));
-  font.setPointSizeF(font_.points);
-  font.setBold(font_.bold);
-  font.setStyleStrategy(QFont::NoAntialias);
-  painter.setFont(font);
-  const QFontMetrics metrics(font, &image);
-  const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
-  // The score is rewritten every frame on an opaque strip, so a number that
-  // changes between full redraws never smears over its older digits.
-  painter.fillRect(box, QColor(RedOf(kButtonFace), GreenOf(kButtonFace), BlueOf(kButtonFace)));
-  painter.setPen(QColor(RedOf(textColor_), GreenOf(textColor_), BlueOf(textColor_)));
-  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((row[x] & 0xffffffu) != 0) shape.offsets.emplace_back(x - kShapeMargin, y - kShapeMargin);
+  }
+  return shape;
+}
+
+bool SameFont(const DrawingFont& a, const DrawingFont& b) {
+  return a.face == b.face && a.points == b.points && a.bold == b.bold;
+}
+
+// The few texts written last, newest first.
+const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {
+  static std::array<TextShape, 4> recent;
+  auto hit = std::find_if(recent.begin(), recent.end(), [&](const TextShape& s) {
+    return s.text == text && SameFont(s.font, font) && !s.offsets.empty();
+  });
+  if (hit == recent.end()) {
+    hit = recent.end() - 1;
+    *hit = LayOut(text, font);
+  }
+  std::rotate(recent.begin(), hit, hit + 1);
+  return recent.front();
+}
+
+}  // namespace
+
+void Surface::TextOutA(int x, int y, const std::string& text, int count) {
+  // Fonts need the application object; without one there is nothing to draw with.
+  if (width_ == 0 || height_ == 0 || count <= 0 || QGuiApplication::instance() == nullptr) return;
+  const uint32_t ink = kOpaque | textColor_;
+  const std::string_view shown(text.data(),
+                               std::min<size_t>(static_cast<size_t>(count), text.size()));
+  if (text_.kept && x == text_.x && y == text_.y && ink == text_.ink && shown == text_.text &&
+      SameFont(font_, text_.font)) {
+    // The same text at the same place, as in most frames: only the letters
+    // drawn over since need writing again.
+    for (TextPixel& p : text_.pixels)
+      if (!p.shown) p = TextPixel{p.x, p.y, std::exchange(At(p.x, p.y), ink), true};
+    return;
+  }
+  for (const TextPixel& p : text_.pixels)
+    if (p.shown) At(p.x, p.y) = p.under;
+  text_.pixels.clear();
+  text_.kept = true;
+  text_.x = x;
+  text_.y = y;
+  text_.ink = ink;
+  text_.text = shown;
+  text_.font = font_;
+  text_.x0 = width_;
+  text_.y0 = height_;
+  text_.x1 = 0;
+  text_.y1 = 0;
+  const TextShape& shape = ShapeOf(text_.text, font_);
+  for (const auto& [dx, dy] : shape.offsets) {
+    const int px = x + dx;
+    const int py = y + dy;
+    if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+    uint32_t& pixel = At(px, py);
+    text_.pixels.push_back(TextPixel{px, py, pixel, true});
+    pixel = ink;
+    text_.x0 = std::min(text_.x0, px);
+    text_.y0 = std::min(text_.y0, py);
+    text_.x1 = std::max(text_.x1, px + 1);
+    text_.y1 = std::max(text_.y1, py + 1);
+  }
 }
 
 }  // namespace platform

@@ -38,10 +38,16 @@ class Surface {
   // Copies a rectangle of a picture, clipped to the buffer.
   void BitBlt(int x, int y, int width, int height, const Picture& source, int srcX, int srcY,
               RasterOp op);
+  // The same as a 1 x 1 BitBlt with SRCCOPY, for the worm's many single points.
+  void CopyPixel(int x, int y, const Picture& source, int srcX, int srcY);
   // The colour of one pixel; nothing outside the buffer.
   std::optional<Rgb> GetPixel(int x, int y) const;
   // Writes the first count characters of text at (x, y), top-left corner,
-  // with the drawing font and text colour, on the background colour.
+  // with the drawing font and text colour; only the letters' own pixels
+  // change. The text written last is remembered with what lay under it, and
+  // writing text again first gives back those of its pixels that nothing has
+  // drawn over since: a score rewritten in place every frame never smears, and
+  // whatever lies between its letters (the worm, the wall) stays as it is.
   void TextOutA(int x, int y, const std::string& text, int count);
 
   void SetFont(const DrawingFont& font) { font_ = font; }
@@ -51,12 +57,44 @@ class Surface {
 
   // Raw rows for showing the buffer on screen: 0xffRRGGBB, Width() per row.
   const uint32_t* Bits() const { return pixels_.data(); }
-  uint32_t* Bits() { return pixels_.data(); }
 
  private:
+  // One pixel of the last text: where it is, what lay under it, and whether
+  // it still shows the text (nothing has drawn over it since).
+  struct TextPixel {
+    int x;
+    int y;
+    uint32_t under;
+    bool shown;
+  };
+  // The last text's pixels inside the box [x0, x1) x [y0, y1).
+  struct TextLayer {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<TextPixel> pixels;
+    // What was written, and where; not kept when the size changed, as
+    // letters the edge cut off may now be inside.
+    bool kept = false;
+    std::string text;
+    DrawingFont font;
+    uint32_t ink = 0;
+    int x = 0, y = 0;
+  };
+
+  // Something is drawn over [x0, x1) x [y0, y1): text pixels there no longer
+  // show the text.
+  void CoverText(int x0, int y0, int x1, int y1) {
+    if (x0 < text_.x1 && x1 > text_.x0 && y0 < text_.y1 && y1 > text_.y0)
+      CoverTextPixels(x0, y0, x1, y1);
+  }
+  void CoverTextPixels(int x0, int y0, int x1, int y1);
+  uint32_t& At(int x, int y) {
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;
+  TextLayer text_;
   DrawingFont font_;
   Rgb textColor_ = kBlack;
 };

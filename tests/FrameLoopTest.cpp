@@ -10,6 +10,7 @@
 
 #include "ArenaHarness.h"
 #include "platform/Forms.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -94,6 +95,45 @@ TEST_F(FrameLoop, TheFirstFrameOfTheProgramComesAtOnce) {
   h.Start({});
   h.RunFrames(1);
   EXPECT_EQ(passesBeforeFirstFrame, 0u);
+}
+
+// The screen is refreshed once per frame, after everything the frame does:
+// the drawing and then the shake's move of the window.
+TEST_F(FrameLoop, TheWindowIsRefreshedOncePerFrameAfterTheShakesMove) {
+  h.Start({});
+  h.RunFrames(2);
+  ASSERT_FALSE(h.GameEnded());
+  const platform::WindowGeometry& g = h.window.Geometry();
+  const double left = g.Left();
+  const double top = g.Top();
+
+  struct Shown {
+    uint64_t frame;
+    double left;
+    double top;
+    bool headDrawn;
+  };
+  std::vector<Shown> shown;
+  h.window.onRefresh = [&] {
+    const game::Segment& head = h.State().Point(h.State().headIndex);
+    shown.push_back(
+        {h.arena.FramesRun(), g.Left(), g.Top(),
+         h.Buffer().GetPixel(num::Round(head.x), num::Round(head.y)) == platform::kBlack});
+  };
+  const uint64_t before = h.arena.FramesRun();
+  h.State().shakeCount = 1;  // a shake starts in the next frame
+  h.RunFrames(7);
+  ASSERT_FALSE(h.GameEnded());
+
+  // Five moves of 50 twips, out and back, then the window stays.
+  const double offsets[] = {-50, 0, -50, 0, -50, -50, -50};
+  ASSERT_EQ(shown.size(), 7u) << "one refresh per frame";
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].frame, before + i + 1) << i;
+    EXPECT_EQ(shown[i].left, left + offsets[i]) << "frame " << i + 1 << " of the shake";
+    EXPECT_EQ(shown[i].top, top + offsets[i]) << "frame " << i + 1 << " of the shake";
+    EXPECT_TRUE(shown[i].headDrawn) << i;
+  }
 }
 
 struct DueCase {

@@ -369,7 +369,9 @@ TEST(Survival, ScoresOnePointPerStepAndShowsItTimesTheMultiplier) {
       for (int x = 5; x < 80; ++x) {
         if (shown.GetPixel(x, y) == other.GetPixel(x, y)) continue;
         ++telling;
-        ASSERT_EQ(h.Buffer().GetPixel(x, y), shown.GetPixel(x, y))
+        // Only the letters are written; between them the arena shows through.
+        const platform::Rgb ink = h.Buffer().TextColor();
+        ASSERT_EQ(h.Buffer().GetPixel(x, y) == ink, shown.GetPixel(x, y) == ink)
             << wrong << " at " << x << "," << y;
       }
   }

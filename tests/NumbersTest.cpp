@@ -44,6 +44,28 @@ TEST(Round, FarValuesAndNaNStayInRange) {
   EXPECT_EQ(num::Round(std::nan("")), kMin);
 }
 
+TEST(Round, AgreesWithTheLibraryAcrossTheWholeRangeOfCoordinates) {
+  // Halves and their neighbours at every scale, up to where the quick path
+  // hands over to the library, and beyond.
+  std::vector<double> values;
+  for (double scale = 1; scale < 4e9; scale *= 3.7)
+    for (double v : {scale + 0.5, scale - 0.5, scale + 0.49999999999999994, scale + 1.5})
+      for (double sign : {1.0, -1.0}) {
+        values.push_back(sign * v);
+        values.push_back(std::nextafter(sign * v, 0.0));
+        values.push_back(std::nextafter(sign * v, sign * 1e300));
+      }
+  for (double edge : {1e9, 999999999.5, 999999998.5, 2147483647.5, 2147483646.5})
+    for (double sign : {1.0, -1.0}) values.push_back(sign * edge);
+  for (double v : values) {
+    const double r = std::nearbyint(v);
+    const int32_t expected = r >= 2147483647.0    ? std::numeric_limits<int32_t>::max()
+                             : r <= -2147483648.0 ? std::numeric_limits<int32_t>::min()
+                                                  : static_cast<int32_t>(r);
+    EXPECT_EQ(num::Round(v), expected) << std::hexfloat << v;
+  }
+}
+
 struct CompareCase {
   double a;
   double b;

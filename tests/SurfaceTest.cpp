@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <optional>
 #include <string>
 #include <vector>
@@ -356,6 +360,62 @@ TEST(PictureEdges, TheArenaBackgroundRepeatsAndTheWallLinesGoOn) {
   EXPECT_EQ(pics.picHorLine.At(600, 2), kBlack);
   EXPECT_EQ(pics.picVertLine.At(2, 400), kBlack);
   EXPECT_EQ(pics.picDot.At(5, 0), std::nullopt);
+}
+
+// The letters are exactly those Qt draws with the font, wherever the text
+// stands, cut by an edge or not, and however texts follow one another.
+struct LettersCase {
+  std::string text;
+  int x;
+  int y;
+  platform::DrawingFont font;
+};
+
+QImage QtLetters(const LettersCase& c, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.setDotsPerMeterX(3780);  // 96 dpi
+  image.setDotsPerMeterY(3780);
+  image.fill(Qt::white);
+  QFont font(QString::fromStdString(c.font.face));
+  font.setPointSizeF(c.font.points);
+  font.setBold(c.font.bold);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QString text = QString::fromStdString(c.text);
+  const QFontMetrics metrics(font, &image);
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::red);
+  painter.drawText(QRect(c.x, c.y, metrics.horizontalAdvance(text), metrics.height()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  return image;
+}
+
+TEST_F(TextOut, TheLettersAreThoseQtDrawsWithTheFont) {
+  const std::vector<LettersCase> cases = {
+      {"Score: 54", 5, 20, {"Arial", 8.0, true}},
+      {"Score: -2147483648", 5, 50, {"Arial", 8.0, true}},
+      {"Score: 1234567", 190, 55, {"Arial", 8.0, true}},
+      {"Score: 1234567", -30, -5, {"Arial", 8.0, true}},
+      {"Score: 54", 5, 20, {"Arial", 8.0, true}},  // again, after others
+      {"Score: 54", 5, 5, {"Arial", 16.0, false}},
+      {"jWgy|", 100, 0, {"Arial", 12.0, true}},
+  };
+  for (const LettersCase& c : cases) {
+    Wipe();
+    buffer.SetFont(c.font);
+    buffer.TextOutA(c.x, c.y, c.text, static_cast<int>(c.text.size()));
+    const QImage expected = QtLetters(c, buffer.Width(), buffer.Height());
+    int differing = 0;
+    int letters = 0;
+    for (int y = 0; y < buffer.Height(); ++y)
+      for (int x = 0; x < buffer.Width(); ++x) {
+        const Rgb want = expected.pixel(x, y) & 0xffffffu;
+        letters += want != kWhite;
+        differing += *buffer.GetPixel(x, y) != want;
+      }
+    EXPECT_GT(letters, 0) << c.text;
+    EXPECT_EQ(differing, 0) << c.text << " at " << c.x << "," << c.y;
+  }
 }
 
 }  // namespace

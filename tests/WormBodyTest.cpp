@@ -360,6 +360,113 @@ TEST_F(WormBody, TheScoreTextIsTheRawScoreTimesTheMultiplier) {
   }
 }
 
+// The score is written over the bottom of the arena every frame. Only its
+// letters may hide what lies there: the worm's body between the letters
+// stays solid, the bottom wall stays whole, and a changed number leaves no
+// trace of the old one.
+class ScoreText : public WormBody {
+ protected:
+  static constexpr Rgb kRed = platform::MakeRgb(255, 0, 0);
+
+  // The letters of `text` as the arena writes them, alone on a blank buffer.
+  std::vector<bool> Letters(const std::string& text) {
+    platform::Surface blank(W(), H());
+    blank.SetFont(h().Buffer().Font());
+    blank.SetTextColor(h().Buffer().TextColor());
+    blank.TextOutA(5, H() - 10, text, static_cast<int>(text.size()));
+    std::vector<bool> letters(static_cast<size_t>(W() * H()));
+    for (int y = 0; y < H(); ++y)
+      for (int x = 0; x < W(); ++x)
+        letters[static_cast<size_t>(y * W() + x)] = blank.GetPixel(x, y) == kRed;
+    return letters;
+  }
+  bool Letter(const std::vector<bool>& letters, int x, int y) {
+    return letters[static_cast<size_t>(y * W() + x)];
+  }
+};
+
+TEST_F(ScoreText, ABodyPointBetweenTheLettersStaysSolidAndKillsTheHead) {
+  Begin({.speed = 1});
+  const std::vector<bool> letters = Letters("Score: 0");
+  // A pixel under the score's line of text, between its letters, above the
+  // bottom wall.
+  const int py = H() - 7;
+  int px = 12;
+  while (Letter(letters, px, py)) ++px;
+  ASSERT_LT(px, 40) << "no gap between the letters";
+
+  // One old body point there, and the head three pixels to its left heading
+  // right at two pixels a frame.
+  for (game::Segment& p : st().segments) p.active = false;
+  const int32_t head = 100;
+  st().Point(head - 20) = {static_cast<double>(px), static_cast<double>(py), true};
+  st().Point(head) = {px - 3.0, static_cast<double>(py), true};
+  st().headIndex = head;
+  st().wormLength = 50;
+  st().growth = 0;
+  st().heading = 0;
+  st().redraw = true;  // the frame draws the whole body, then the score
+  h().RunFrames(1);
+  ASSERT_FALSE(h().GameEnded());
+  EXPECT_EQ(h().Buffer().GetPixel(px, py), kBlack) << "the score hid the body point";
+
+  h().RunFrames(1);
+  EXPECT_TRUE(h().GameEnded()) << "the head crossed the body under the score";
+}
+
+TEST_F(ScoreText, TheBottomWallIsWholeOutsideTheLetters) {
+  Begin({.speed = 1});
+  h().RunFrames(2);
+  const std::vector<bool> letters = Letters("Score: 0");
+  int gaps = 0;
+  for (int y = H() - 5; y < H(); ++y)
+    for (int x = 0; x < W(); ++x) {
+      const std::optional<Rgb> p = h().Buffer().GetPixel(x, y);
+      gaps += Letter(letters, x, y) ? p != kRed : p != kBlack;
+    }
+  EXPECT_EQ(gaps, 0);
+}
+
+TEST_F(ScoreText, ANewNumberLeavesNoTraceOfTheOld) {
+  // Between full redraws the score changes: 54 -> 18 -> 7 -> 1234.
+  Begin({.speed = 1, .multiplier = 1});
+  for (int32_t score : {54, 18, 7, 1234}) {
+    st().score = score;
+    h().RunFrames(1);
+    ASSERT_FALSE(st().redraw);
+    const std::vector<bool> letters = Letters("Score: " + std::to_string(score));
+    int stray = 0;
+    int missing = 0;
+    for (int y = H() - 14; y < H(); ++y)
+      for (int x = 0; x < 120; ++x) {
+        const bool red = h().Buffer().GetPixel(x, y) == kRed;
+        stray += red && !Letter(letters, x, y);
+        missing += !red && Letter(letters, x, y);
+      }
+    EXPECT_EQ(stray, 0) << "old letters left standing under " << score;
+    EXPECT_EQ(missing, 0) << score;
+  }
+}
+
+TEST_F(ScoreText, WhatALetterCoveredComesBackWhenTheLetterGoes) {
+  Begin({.speed = 1, .multiplier = 1});
+  st().score = 1888;
+  h().RunFrames(1);
+  const std::vector<bool> wide = Letters("Score: 1888");
+  const std::vector<bool> narrow = Letters("Score: 1");
+  // A background pixel under a letter of the wide number only.
+  int px = -1;
+  const int py = H() - 7;
+  for (int x = 40; x < 120 && px < 0; ++x)
+    if (Letter(wide, x, py) && !Letter(narrow, x, py)) px = x;
+  ASSERT_GE(px, 0);
+  const std::optional<Rgb> background = platform::LoadArenaPictures().picCircles.At(px, py);
+  ASSERT_EQ(h().Buffer().GetPixel(px, py), kRed);
+  st().score = 1;
+  h().RunFrames(1);
+  EXPECT_EQ(h().Buffer().GetPixel(px, py), background);
+}
+
 TEST_F(WormBody, BetweenFullRedrawsTheBufferMatchesTheRing) {
   // Loose at speed 4 starts straight up; a held Right then drives a circle
   // of about 36 pixels' radius, lap after lap.

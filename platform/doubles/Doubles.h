@@ -118,13 +118,17 @@ class FakeArenaWindow final : public ArenaWindow {
   void Show() override { host.Show(); }
   void Hide() override { host.Hide(); }
   void Unload() override { host.Unload(); }
-  void Refresh() override { ++refreshes; }
+  void Refresh() override {
+    ++refreshes;
+    if (onRefresh) onRefresh();
+  }
   void SetScoreLabel(const std::string& caption, bool visible) override {
     labelCaption = caption;
     labelVisible = visible;
   }
   FakeFormHost host;
   int refreshes = 0;
+  std::function<void()> onRefresh;
   std::string labelCaption = "Current Score: 0";
   bool labelVisible = false;
 };

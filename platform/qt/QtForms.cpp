@@ -200,8 +200,11 @@ void QtArenaWindow::Unload() {
   host_->Unload();
 }
 
+// The window is painted from the back buffer by the next pass of the event
+// pump, which follows every frame: one paint and one transfer to the display
+// per frame, never one in the middle of the pump's work.
 void QtArenaWindow::Refresh() {
-  widget_->repaint();
+  widget_->update();
 }
 
 void QtArenaWindow::SetScoreLabel(const std::string& caption, bool visible) {

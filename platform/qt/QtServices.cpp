@@ -3,20 +3,24 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace platform {
 
+QtEventPump::QtEventPump() {
+  wake_.setTimerType(Qt::PreciseTimer);  // never early: the frame is due when it fires
+  wake_.setSingleShot(true);
+}
+
 void QtEventPump::DoEvents(int maxWaitMs) {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  if (maxWaitMs <= 0) return;
-  // Sleep until the next event or until the frame is due, whichever is first,
-  // so that waiting for a frame costs no processor time.
-  QTimer wake;
-  wake.setTimerType(Qt::PreciseTimer);
-  wake.setSingleShot(true);
-  wake.start(maxWaitMs);
+  if (maxWaitMs <= 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  // One pass: what is pending is handled at once; when nothing is, the pass
+  // sleeps until the next event or until the frame is due, whichever is first.
+  wake_.start(maxWaitMs);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  wake_.stop();
 }
 
 void QtDialogs::MessageBox(const std::string& text, const std::string& title, MessageIcon icon) {

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# What the game costs while it is played on a real X display: starts Xvfb and
+# openbox on a free display, plays every game type at the default options
+# with build/bin/vortlebee-playcpu --x11, and prints a table.
+#
+#   bash scripts/measure-play.sh [SECONDS] [ROUNDS] [TYPES...]
+#
+# SECONDS of play per run (10), ROUNDS runs of each type (1; the table shows
+# every run and, with more than one, the median CPU of each type), TYPES the
+# game types to play (all six). A measurement to run and report, not a test:
+# the figures depend on the machine and on what else it is doing.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+seconds=${1:-10}
+rounds=${2:-1}
+shift $(($# < 2 ? $# : 2))
+types=("$@")
+[ ${#types[@]} -gt 0 ] || types=(0 1 2 3 4 5)
+names=(Standard Endless Shrinking "The Diet of Worms" "Daggar Drop" Survival)
+
+program=build/bin/vortlebee-playcpu
+if [ ! -x "$program" ]; then
+  echo "measure-play: build $program first (cmake --build build --target vortlebee-playcpu)" >&2
+  exit 2
+fi
+for tool in Xvfb openbox; do
+  command -v "$tool" >/dev/null || { echo "measure-play: $tool is not installed" >&2; exit 2; }
+done
+
+display=
+for n in $(seq 90 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "measure-play: no free display" >&2; exit 2; }
+
+work=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+cleanup() {
+  [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+export DISPLAY=$display
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+
+echo "display $DISPLAY, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-18s %5s %7s %7s %6s %6s %6s %6s %7s %6s %7s\n' \
+  "game type" round "cpu %" "main %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints"
+for type in "${types[@]}"; do
+  cpus=()
+  for round in $(seq "$rounds"); do
+    # A held Right arrow keeps the worm circling in Standard and Daggar Drop;
+    # the other types need steering to stay alive for the whole run.
+    steer=--steer
+    case $type in 0 | 4) steer= ;; esac
+    line=$("$program" "$seconds" --type "$type" --x11 $steer 2>"$work/err" | grep '^RESULT' || true)
+    if [ -z "$line" ]; then
+      echo "measure-play: type $type gave no result:" >&2
+      cat "$work/err" >&2
+      continue
+    fi
+    declare -A r=()
+    for pair in ${line#RESULT }; do r[${pair%%=*}]=${pair#*=}; done
+    note=""
+    [ "${r[playing]}" = 1 ] || note=" (game ended)"
+    printf '%-18s %5s %7s %7s %6s %6s %6s %6s %7s %6s %7s%s\n' \
+      "${names[$type]}" "$round" "${r[cpu]}" "${r[main]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
+      "${r[max]}" "${r[rss]}" "${r[wakeups]}" "${r[paints_per_frame]}" "$note"
+    cpus+=("${r[cpu]}")
+    unset r
+  done
+  if [ "$rounds" -gt 1 ] && [ ${#cpus[@]} -gt 0 ]; then
+    median=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
+    printf '%-18s %5s %7s\n' "${names[$type]}" median "$median"
+  fi
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "(cpu %: whole process, share of one core; p50/p99/max: ms between shown frames;"
+echo " wakes: main-thread wake-ups per frame; paints: window paints per frame)"
