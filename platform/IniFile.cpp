@@ -282,16 +282,29 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file) {
+  return WritePrivateProfileStrings(section, {{key, value}}, file);
+}
+
+bool WritePrivateProfileStrings(const std::string& section, const KeyValues& values,
+                                const std::string& file) {
   const std::string target = WriteTarget(file);
   const FileText old = ReadWhole(target);
   // A file that is there but can't be read is never replaced: its content
   // would be lost.
   if (old.state == FileState::kUnreadable) return false;
-  const std::optional<std::string> updated = ini::WithValue(old.bytes, section, key, value);
-  if (!updated) return false;
-  if (old.state == FileState::kRead && *updated == old.bytes) return true;
-  const std::string newFile = ini::WriteBeside(target, *updated);
-  return !newFile.empty() && ini::ReplaceWith(newFile, target);
+  std::string updated = old.bytes;
+  bool allStored = true;
+  for (const auto& [key, value] : values) {
+    std::optional<std::string> next = ini::WithValue(updated, section, key, value);
+    if (next)
+      updated = std::move(*next);
+    else
+      allStored = false;
+  }
+  if (old.state == FileState::kRead && updated == old.bytes) return allStored;
+  if (old.state == FileState::kAbsent && updated.empty()) return allStored;
+  const std::string newFile = ini::WriteBeside(target, updated);
+  return !newFile.empty() && ini::ReplaceWith(newFile, target) && allStored;
 }
 
 }  // namespace platform

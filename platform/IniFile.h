@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +36,14 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 // or value can't stand on one INI line exactly as given.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file);
+
+// Stores several keys of one section, in the given order, with a single
+// replacement of the file: a program stopped while saving leaves either all
+// of them or none. A key that can't be stored is skipped and the others still
+// are; false when one was skipped or the file could not be written.
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+bool WritePrivateProfileStrings(const std::string& section, const KeyValues& values,
+                                const std::string& file);
 
 namespace ini {
 
