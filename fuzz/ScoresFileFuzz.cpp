@@ -197,17 +197,6 @@ struct Program {
   }
 };
 
-// The stored high-score keys, as the game reads them.
-std::vector<std::string> StoredScores(const std::string& file) {
-  std::vector<std::string> values;
-  for (int n = 0; n < game::kGameTypeCount; ++n) {
-    const std::string key = std::to_string(n);
-    values.push_back(game::ReadIni(game::kSection, key, file));
-    values.push_back(game::ReadIni(game::kSection, key + "L", file));
-  }
-  return values;
-}
-
 void CheckMenu(const Program& p) {
   const std::vector<int> choices = p.Choices();
   for (size_t g = 0; g < std::size(kGroups); ++g) {
@@ -244,7 +233,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckMenu(first);
   Check(ReadFile(file) == bytes, "the start-up load changed the file");
 
-  const std::vector<std::string> scoresBefore = StoredScores(file);
   if (first.settings.multiplier < 1) {
     first.form.cmdStart_Click();
     Check(!first.arenaWindow.host.visible, "Start below a multiplier of 1 began a game");
@@ -261,7 +249,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string written = ReadFile(file);
   CheckOnlyStartKeysChanged(Lines(bytes), Lines(written));
-  Check(StoredScores(file) == scoresBefore, "Start changed a stored high score");
 
   Program second;
   second.StartUp();

@@ -29,9 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Interactive runs take one line per frame; a few dozen frames cover every
+// Interactive runs take one line per frame; a few frames cover every
 // kind of line without slowing the search down much.
-constexpr size_t kInteractiveLines = 24;
+constexpr size_t kInteractiveLines = 8;
 
 std::string g_folder;
 

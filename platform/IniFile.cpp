@@ -218,7 +218,12 @@ std::optional<std::string> WithValue(std::string_view text, std::string_view sec
     result.assign(text.substr(0, at));
     if (insertAfter != nullptr && insertAfter->next == insertAfter->end) result += lineBreak;
     result += entry;
-    result += lineBreak;
+    // The break of the line above, where it has one: a lone "\r" put before
+    // a blank "\n" line would join it into one "\r\n" and the blank line
+    // would be gone.
+    result += insertAfter != nullptr && insertAfter->next > insertAfter->end
+                  ? text.substr(insertAfter->end, insertAfter->next - insertAfter->end)
+                  : lineBreak;
     result += text.substr(at);
     return result;
   }

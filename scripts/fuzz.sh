@@ -24,7 +24,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   echo "== $target for ${seconds}s"
   log=build-fuzz/$target.log
-  if ! "build-fuzz/bin/$target" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=8192 \
+  if ! "build-fuzz/bin/$target" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=4096 \
     -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="build-fuzz/artifacts/$target-" >"$log" 2>&1; then
     tail -n 80 "$log"

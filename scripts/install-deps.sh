@@ -13,6 +13,7 @@ packages=(
   clang-format
   xvfb xdotool imagemagick x11-utils
   sox fluidsynth
+  clang-14 libclang-rt-14-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then

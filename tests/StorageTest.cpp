@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[GEN]\nA=1\n[X]\n[GEN]\nDIF=1\n"},
         WriteCase{"RepeatedSectionsNewKeyInFirst", "[GEN]\nA=1\n\n[GEN]\nDIF=2\n", "SPEED", "3",
                   "[GEN]\nA=1\nSPEED=3\n\n[GEN]\nDIF=2\n"},
+        WriteCase{"BlankLineAfterMixedBreaksKept", "[X]\r[GEN]\n\n[Y]\n", "DIF", "1",
+                  "[X]\r[GEN]\nDIF=1\n\n[Y]\n"},
         WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[GEN]\nDIF=2\n", "DIF", "1",
                   "\xEF\xBB\xBF[GEN]\nDIF=1\n"},
         WriteCase{"NulBytesKept", "\0\x01junk\0\n[GEN]\nDIF=2\0\nDIF=2\n"s, "DIF", "1",
