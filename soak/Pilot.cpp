@@ -59,10 +59,10 @@ void Pilot::NewGame(const View& v) {
 
 void Pilot::NextMode(const View& v) {
   const double pick = Uniform();
-  if (pick < 0.7) {
+  if (pick < 0.85) {
     mode_ = Mode::Seek;
-    modeFrames_ = Between(20, 400);
-  } else if (pick < 0.85) {
+    modeFrames_ = Between(20, 600);
+  } else if (pick < 0.93) {
     mode_ = Mode::Wander;
     modeFrames_ = Between(20, 200);
   } else {

@@ -314,7 +314,7 @@ int ReplacementsOfTheFile(const fs::path& folder, const std::function<void()>& s
 TEST(IniWriteFile, EachSaveIsOneChangeOfTheFile) {
   TempFolder folder;
   const std::string file = folder.File("scores.ini");
-  WriteBytes(file, "; kept\n[GEN]\nDIF=0\n");
+  WriteBytes(file, "; kept\n[GEN]\nSPEED=3\n");
   platform::doubles::VirtualClock clock;
   platform::Random random{clock, 5};
   EXPECT_EQ(ReplacementsOfTheFile(folder.Path(),
@@ -334,9 +334,10 @@ TEST(IniWriteFile, EachSaveIsOneChangeOfTheFile) {
   menu.Form_Load();
   menu.Form_Activate();
   EXPECT_EQ(ReplacementsOfTheFile(folder.Path(), [&] { menu.cmdStart_Click(); }), 1);
-  for (const char* key : {"DIF", "SPEED", "SIZE", "CONTROL"})
+  for (const char* key : {"DIF", "SIZE", "CONTROL"})
     EXPECT_EQ(game::ReadIni("GEN", key, file), "1") << key;
   EXPECT_EQ(game::ReadIni("GEN", "GAMETYPE", file), "0");
+  EXPECT_EQ(game::ReadIni("GEN", "SPEED", file), "3");
   EXPECT_EQ(game::LoadScore(file, "2", "2L"), "950");
 }
 
