@@ -1,5 +1,6 @@
 #include "menu/MenuForm.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -59,7 +60,8 @@ void frmIntro::Form_Load() {
     const std::string key = std::to_string(n);
     std::string text = LoadScore(file, key, key + "L");
     if (text.empty()) text = "0";
-    settings_.highScores[static_cast<size_t>(n)] = WholeNumber(text).value_or(0);
+    // A hand-edited file can spell a score below zero; no game ends that way.
+    settings_.highScores[static_cast<size_t>(n)] = std::max(0, WholeNumber(text).value_or(0));
   }
   LoadChoice(OptionGroup::Difficulty, "DIF", "1");
   LoadChoice(OptionGroup::Speed, "SPEED", "1");
@@ -119,12 +121,14 @@ void frmIntro::cmdStart_Click() {
     os_.dialogs.MessageBox("Settings too easy, please make the multiplier atleast equal to 1.");
     return;
   }
-  const std::string file = SettingsFile();
-  WriteIni(kSection, "DIF", std::to_string(settings_.difficulty), file);
-  WriteIni(kSection, "GAMETYPE", std::to_string(settings_.gameType), file);
-  WriteIni(kSection, "SPEED", std::to_string(settings_.speed), file);
-  WriteIni(kSection, "SIZE", std::to_string(settings_.arenaSize), file);
-  WriteIni(kSection, "CONTROL", std::to_string(settings_.controlStyle), file);
+  // One change of the file for the five: never a mix of old and new choices.
+  WriteIniKeys(kSection,
+               {{"DIF", std::to_string(settings_.difficulty)},
+                {"GAMETYPE", std::to_string(settings_.gameType)},
+                {"SPEED", std::to_string(settings_.speed)},
+                {"SIZE", std::to_string(settings_.arenaSize)},
+                {"CONTROL", std::to_string(settings_.controlStyle)}},
+               SettingsFile());
   settings_.gameLoaded = false;
   if (arena_ != nullptr) arena_->Show();
   if (self_ != nullptr) self_->Hide();

@@ -34,6 +34,12 @@ int16_t WriteIni(const std::string& section, const std::string& key, const std::
   return platform::WritePrivateProfileString(section, key, value, file) ? 1 : 0;
 }
 
+int16_t WriteIniKeys(const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values,
+                     const std::string& file) {
+  return platform::WritePrivateProfileStrings(section, values, file) ? 1 : 0;
+}
+
 std::string EncodeScore(const std::string& text, platform::Random& random) {
   std::string front;
   std::string back;
@@ -64,8 +70,9 @@ void SaveScore(const std::string& scoreText, const std::string& key, const std::
   if (scoreText.size() < 10) lengthText = "0" + lengthText;
   const std::string scrambledScore = EncodeScore(scoreText, random);
   const std::string scrambledLength = EncodeScore(lengthText, random);
-  WriteIni(kSection, key, scrambledScore, file);
-  WriteIni(kSection, lengthKey, scrambledLength, file);
+  // The score before its length, in one change of the file: a score whose
+  // length key still held the old length would be read back cut or padded.
+  WriteIniKeys(kSection, {{key, scrambledScore}, {lengthKey, scrambledLength}}, file);
 }
 
 std::string LoadScore(const std::string& file, const std::string& key,

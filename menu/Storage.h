@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class Random;
@@ -20,6 +22,11 @@ inline constexpr int kScrambleFactor = 2;
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& file);
 int16_t WriteIni(const std::string& section, const std::string& key, const std::string& value,
                  const std::string& file);
+// Several keys of one section, written in the given order as one change of
+// the file: a program killed while saving leaves all of them or none.
+int16_t WriteIniKeys(const std::string& section,
+                     const std::vector<std::pair<std::string, std::string>>& values,
+                     const std::string& file);
 std::string EncodeScore(const std::string& text, platform::Random& random);
 std::string DecodeScore(const std::string& text);
 void SaveScore(const std::string& scoreText, const std::string& key, const std::string& lengthKey,

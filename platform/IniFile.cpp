@@ -225,7 +225,12 @@ std::optional<std::string> WithValue(std::string_view text, std::string_view sec
     result.assign(text.substr(0, at));
     if (insertAfter != nullptr && insertAfter->next == insertAfter->end) result += lineBreak;
     result += entry;
-    result += lineBreak;
+    // The break of the line above, where it has one: a lone "\r" put before
+    // a blank "\n" line would join it into one "\r\n" and the blank line
+    // would be gone.
+    result += insertAfter != nullptr && insertAfter->next > insertAfter->end
+                  ? text.substr(insertAfter->end, insertAfter->next - insertAfter->end)
+                  : lineBreak;
     result += text.substr(at);
     return result;
   }
@@ -293,6 +298,11 @@ void SetFolderMadeOnFirstWrite(const std::string& folder) {
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file) {
+  return WritePrivateProfileStrings(section, {{key, value}}, file);
+}
+
+bool WritePrivateProfileStrings(const std::string& section, const KeyValues& values,
+                                const std::string& file) {
   const std::string target = WriteTarget(file);
   const std::string& madeOnWrite = FolderMadeOnFirstWrite();
   if (!madeOnWrite.empty() && fs::path(target).parent_path() == fs::path(madeOnWrite))
@@ -301,11 +311,19 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
   // A file that is there but can't be read is never replaced: its content
   // would be lost.
   if (old.state == FileState::kUnreadable) return false;
-  const std::optional<std::string> updated = ini::WithValue(old.bytes, section, key, value);
-  if (!updated) return false;
-  if (old.state == FileState::kRead && *updated == old.bytes) return true;
-  const std::string newFile = ini::WriteBeside(target, *updated);
-  return !newFile.empty() && ini::ReplaceWith(newFile, target);
+  std::string updated = old.bytes;
+  bool allStored = true;
+  for (const auto& [key, value] : values) {
+    std::optional<std::string> next = ini::WithValue(updated, section, key, value);
+    if (next)
+      updated = std::move(*next);
+    else
+      allStored = false;
+  }
+  if (old.state == FileState::kRead && updated == old.bytes) return allStored;
+  if (old.state == FileState::kAbsent && updated.empty()) return allStored;
+  const std::string newFile = ini::WriteBeside(target, updated);
+  return !newFile.empty() && ini::ReplaceWith(newFile, target) && allStored;
 }
 
 }  // namespace platform

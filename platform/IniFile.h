@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -40,6 +42,13 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 // which comes into being with the first thing the game saves. Empty: none;
 // a write into any other missing folder fails.
 void SetFolderMadeOnFirstWrite(const std::string& folder);
+// Stores several keys of one section, in the given order, with a single
+// replacement of the file: a program stopped while saving leaves either all
+// of them or none. A key that can't be stored is skipped and the others still
+// are; false when one was skipped or the file could not be written.
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+bool WritePrivateProfileStrings(const std::string& section, const KeyValues& values,
+                                const std::string& file);
 
 namespace ini {
 

@@ -15,6 +15,7 @@ packages=(
   sox fluidsynth
   # the installed form: icons drawn as SVG, the .deb and its checks
   qt6-svg-dev dpkg-dev fakeroot file lintian desktop-file-utils appstream strace
+  clang-14 libclang-rt-14-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then

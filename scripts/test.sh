@@ -27,3 +27,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# --- robustness: a slice of the soak under the sanitizers, then each fuzz
+# target for about a minute (scripts/robustness.sh says how to run them longer).
+bash scripts/robustness.sh
+# --- end of robustness

@@ -19,8 +19,12 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 Simulation::Simulation(const Options& options, std::vector<ScriptEvent> script, std::ostream& out,
-                       std::istream* input)
-    : options_(options), script_(script.begin(), script.end()), out_(out), input_(input) {
+                       std::istream* input, std::ostream* errors)
+    : options_(options),
+      script_(script.begin(), script.end()),
+      out_(out),
+      input_(input),
+      errors_(errors) {
   random = std::make_unique<platform::Random>(clock, options.seed);
   pump = std::make_unique<platform::doubles::ScriptedPump>(clock, posted);
   os = std::make_unique<platform::Platform>(
@@ -131,9 +135,13 @@ bool Simulation::ReadInteractive() {
     Stop(Paused() ? "paused" : "frames");
     return false;
   }
+  ++inputLines_;
   const auto events = ParseInteractiveLine(line);
   if (events.value)
     for (const ScriptEvent& e : *events.value) script_.push_back(e);
+  else if (errors_ != nullptr)
+    // The whole line is refused: none of its events is delivered.
+    *errors_ << "vortlebee-sim: input line " << inputLines_ << ": " << events.error << "\n";
   return true;
 }
 

@@ -19,9 +19,10 @@ namespace sim {
 
 class Simulation {
  public:
-  // `input` is read in interactive mode; `out` gets the JSON lines.
+  // `input` is read in interactive mode; `out` gets the JSON lines and
+  // `errors` one line for each input line that is refused.
   Simulation(const Options& options, std::vector<ScriptEvent> script, std::ostream& out,
-             std::istream* input = nullptr);
+             std::istream* input = nullptr, std::ostream* errors = nullptr);
   ~Simulation();
 
   // Start as the menu does it, then the game until it ends. Returns the end
@@ -61,6 +62,8 @@ class Simulation {
   std::deque<ScriptEvent> script_;
   std::ostream& out_;
   std::istream* input_;
+  std::ostream* errors_;
+  int64_t inputLines_ = 0;
   std::string end_;
 };
 

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(qtArgc, qtArgv);
 
   sim::Simulation simulation(options, std::move(script), std::cout,
-                             options.interactive ? &std::cin : nullptr);
+                             options.interactive ? &std::cin : nullptr, &std::cerr);
   simulation.Run();
   if (!options.png.empty() && !WritePng(simulation.arenaWindow.BackBuffer(), options.png))
     return Fail("cannot write " + options.png);

@@ -221,6 +221,18 @@ TEST(SimCli, InteractiveModeReadsALinePerFrame) {
   EXPECT_EQ(kinds, expected) << run.out;
 }
 
+TEST(SimCli, InteractiveLineThatCannotBeReadIsRefusedWholeAndNamed) {
+  // Line 2 would hold Right down before its bad word; none of it may count.
+  const std::string bad = "\ndown Right down Middle\n\n";
+  const std::string blank = "\n\n\n";
+  const SimRun refused = RunSim("--interactive --frames 3", bad);
+  const SimRun plain = RunSim("--interactive --frames 3", blank);
+  ASSERT_EQ(refused.status, 0);
+  EXPECT_EQ(refused.out, plain.out);
+  EXPECT_EQ(refused.err, "vortlebee-sim: input line 2: unknown key Middle\n");
+  EXPECT_TRUE(plain.err.empty()) << plain.err;
+}
+
 TEST(SimCli, PngOfTheBackBuffer) {
   TempFolder folder;
   const std::string png = folder.File("arena.png");

@@ -2,13 +2,18 @@
 // the scrambled high scores.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "menu/HeadlessMenuView.h"
+#include "menu/MenuForm.h"
 #include "menu/Storage.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
@@ -167,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[GEN]\nA=1\n[X]\n[GEN]\nDIF=1\n"},
         WriteCase{"RepeatedSectionsNewKeyInFirst", "[GEN]\nA=1\n\n[GEN]\nDIF=2\n", "SPEED", "3",
                   "[GEN]\nA=1\nSPEED=3\n\n[GEN]\nDIF=2\n"},
+        WriteCase{"BlankLineAfterMixedBreaksKept", "[X]\r[GEN]\n\n[Y]\n", "DIF", "1",
+                  "[X]\r[GEN]\nDIF=1\n\n[Y]\n"},
         WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[GEN]\nDIF=2\n", "DIF", "1",
                   "\xEF\xBB\xBF[GEN]\nDIF=1\n"},
         WriteCase{"NulBytesKept", "\0\x01junk\0\n[GEN]\nDIF=2\0\nDIF=2\n"s, "DIF", "1",
@@ -278,6 +285,60 @@ TEST(IniWriteFile, SymbolicLinkStaysALink) {
   ASSERT_TRUE(platform::WritePrivateProfileString("GEN", "DIF", "1", link));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadBytes(real), "[GEN]\nDIF=1\n");
+}
+
+// How many times `save` puts a new file in place of scores.ini in `folder`.
+int ReplacementsOfTheFile(const fs::path& folder, const std::function<void()>& save) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CREATE) < 0) {
+    ADD_FAILURE() << "no inotify";
+    return -1;
+  }
+  save();
+  int replacements = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* at = buffer; at < buffer + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0 && std::string(event->name) == "scores.ini") ++replacements;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(watch);
+  return replacements;
+}
+
+// A program killed between two writes of one save would leave a mix: a new
+// score under an old length reads back as another number, and half the
+// choices of a Start as a selection nobody made. Each save is one change.
+TEST(IniWriteFile, EachSaveIsOneChangeOfTheFile) {
+  TempFolder folder;
+  const std::string file = folder.File("scores.ini");
+  WriteBytes(file, "; kept\n[GEN]\nSPEED=3\n");
+  platform::doubles::VirtualClock clock;
+  platform::Random random{clock, 5};
+  EXPECT_EQ(ReplacementsOfTheFile(folder.Path(),
+                                  [&] { game::SaveScore("950", "2", "2L", file, random); }),
+            1);
+  EXPECT_EQ(game::LoadScore(file, "2", "2L"), "950");
+
+  platform::doubles::PostedCalls posted;
+  platform::doubles::ScriptedPump pump{clock, posted};
+  platform::doubles::RecordingDialogs dialogs;
+  platform::doubles::RecordingAudio audio;
+  platform::Platform os{
+      clock, random, pump, dialogs, audio, folder.Path().string(), folder.Path().string()};
+  game::Settings settings;
+  game::HeadlessMenuView view;
+  game::frmIntro menu(settings, os, view);
+  menu.Form_Load();
+  menu.Form_Activate();
+  EXPECT_EQ(ReplacementsOfTheFile(folder.Path(), [&] { menu.cmdStart_Click(); }), 1);
+  for (const char* key : {"DIF", "SIZE", "CONTROL"})
+    EXPECT_EQ(game::ReadIni("GEN", key, file), "1") << key;
+  EXPECT_EQ(game::ReadIni("GEN", "GAMETYPE", file), "0");
+  EXPECT_EQ(game::ReadIni("GEN", "SPEED", file), "3");
+  EXPECT_EQ(game::LoadScore(file, "2", "2L"), "950");
 }
 
 // ---------------------------------------------------------------------------
