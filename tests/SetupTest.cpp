@@ -358,7 +358,11 @@ TEST(Setup, ASecondGamesFirstAppleIsPlacedOnABlankWindow) {
   // What the last game left, here solid black all over: no spot of it is free.
   platform::Surface& old = h.Buffer();
   ASSERT_EQ(old.Width(), first.Buffer().Width());
-  std::fill(old.Bits(), old.Bits() + old.Width() * old.Height(), 0xff000000u);
+  const platform::Picture black(
+      old.Width(), old.Height(),
+      std::vector<platform::Rgb>(static_cast<size_t>(old.Width() * old.Height()),
+                                 platform::kBlack));
+  old.BitBlt(0, 0, old.Width(), old.Height(), black, 0, 0, platform::RasterOp::SRCCOPY);
   // The same draws from the generator as the first game's setup.
   h.clock.Set(first.clock.GetTickCount());
   h.random.Seed(1);
