@@ -48,6 +48,7 @@ class frmWorm : public platform::FormEvents {
   void Form_Unload() override;
   void Form_KeyDown(int keyCode, int shift) override;
   void Form_KeyUp(int keyCode, int shift) override;
+  void Form_AppDeactivate() override;
 
   // Frame loop and steering.
   void GameLoop();
@@ -81,12 +82,16 @@ class frmWorm : public platform::FormEvents {
   void PlayMidi(const std::string& name);
   void StopMidi(const std::string& name);
   std::string ShortPath(const std::string& path) const;
+  // M: all sound off, or on again with the tune in play from its beginning.
+  void SwitchSound();
 
   int ScaleWidth() { return window_.Geometry().ScaleWidth(); }
   int ScaleHeight() { return window_.Geometry().ScaleHeight(); }
 
  private:
   void Setup();
+  void Pause();
+  void SendMusic(const std::string& name, bool play);
   void SetOuterSize(int widthPx, int heightPx);
   void PlaceStartPoint();
   int32_t StartHeading() const;
@@ -109,6 +114,8 @@ class frmWorm : public platform::FormEvents {
   platform::FormWindow* menuWindow_ = nullptr;
   ArenaState st_;
   uint64_t framesRun_ = 0;
+  // The tune the game has started and not stopped, whether it is heard or not.
+  std::string tuneInPlay_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The arena's effects: the window shake, sound effects and music.
 
 #include "arena/ArenaForm.h"
+#include "menu/Storage.h"
 #include "platform/Files.h"
 
 namespace game {
@@ -31,19 +32,36 @@ void frmWorm::SetMidi() {
 }
 
 void frmWorm::PlayWave(const std::string& name) {
+  if (!settings_.soundOn) return;
   os_.audio.PlayWave(platform::JoinPath(os_.dataFolder, name + ".wav"));
 }
 
+// With the sound off the music is silent but the game keeps track of which
+// tune it has started, so that switching the sound on plays the right one.
 void frmWorm::PlayMidi(const std::string& name) {
-  const std::string path = platform::JoinPath(ShortPath(os_.dataFolder), name + ".mid");
-  if (path.empty()) return;
-  os_.audio.PlayMusic(path);
+  tuneInPlay_ = name;
+  if (settings_.soundOn) SendMusic(name, true);
 }
 
 void frmWorm::StopMidi(const std::string& name) {
+  if (name == tuneInPlay_) tuneInPlay_.clear();
+  if (settings_.soundOn) SendMusic(name, false);
+}
+
+void frmWorm::SendMusic(const std::string& name, bool play) {
   const std::string path = platform::JoinPath(ShortPath(os_.dataFolder), name + ".mid");
   if (path.empty()) return;
-  os_.audio.StopMusic(path);
+  if (play)
+    os_.audio.PlayMusic(path);
+  else
+    os_.audio.StopMusic(path);
+}
+
+void frmWorm::SwitchSound() {
+  if (settings_.soundOn && !tuneInPlay_.empty()) SendMusic(tuneInPlay_, false);
+  settings_.soundOn = !settings_.soundOn;
+  if (settings_.soundOn && !tuneInPlay_.empty()) SendMusic(tuneInPlay_, true);
+  SaveSoundOn(settings_.soundOn, platform::JoinPath(os_.settingsFolder, kSettingsFileName));
 }
 
 // Paths have no short form here: the path itself stands for it when it exists.

@@ -64,13 +64,15 @@ void frmWorm::Form_KeyDown(int keyCode, int /*shift*/) {
       break;
     case platform::kKeyP:
       if (st_.running) {
-        st_.running = false;
-        window_.SetScoreLabel("Current Score: " + std::to_string(st_.score), true);
+        Pause();
       } else {
         st_.running = true;
         window_.SetScoreLabel("Current Score: " + std::to_string(st_.score), false);
         GameLoop();
       }
+      break;
+    case platform::kKeyM:
+      SwitchSound();
       break;
     case platform::kKeyF1:
       st_.redraw = true;
@@ -81,6 +83,18 @@ void frmWorm::Form_KeyDown(int keyCode, int /*shift*/) {
     default:
       break;
   }
+}
+
+// The loop ends at its next test, and the handler that entered it returns.
+void frmWorm::Pause() {
+  st_.running = false;
+  window_.SetScoreLabel("Current Score: " + std::to_string(st_.score), true);
+}
+
+// A player who switched to another program is not watching the worm: the
+// game pauses as P pauses it, and only P resumes it.
+void frmWorm::Form_AppDeactivate() {
+  if (st_.running) Pause();
 }
 
 void frmWorm::Form_KeyUp(int keyCode, int /*shift*/) {

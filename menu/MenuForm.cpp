@@ -68,6 +68,7 @@ void frmIntro::Form_Load() {
   LoadChoice(OptionGroup::Control, "CONTROL", "1");
   LoadChoice(OptionGroup::Size, "SIZE", "1");
   LoadChoice(OptionGroup::GameType, "GAMETYPE", "0");
+  settings_.soundOn = LoadSoundOn(file);
 }
 
 void frmIntro::Form_Activate() {

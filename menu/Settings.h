@@ -25,6 +25,7 @@ struct Settings {
   int32_t multiplier = 0;
   std::array<int32_t, kGameTypeCount> highScores{};
   int32_t arenaSize = 0;  // 0 Small, 1 Medium, 2 Large
+  bool soundOn = true;    // M in the arena switches effects and music off and on
 };
 
 }  // namespace game

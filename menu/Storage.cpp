@@ -10,6 +10,7 @@ namespace game {
 namespace {
 
 constexpr int kPadDigits = 6;
+constexpr const char* kSoundKey = "SOUND";
 
 // A pad digit: the whole part of a random number times 9, so never "9".
 char PadDigit(platform::Random& random) {
@@ -86,6 +87,14 @@ std::string LoadScore(const std::string& file, const std::string& key,
   const std::string plainScore = DecodeScore(ReadIni(kSection, key, file));
   if (plainScore.size() <= kPadDigits) return {};
   return plainScore.substr(kPadDigits, count);
+}
+
+bool LoadSoundOn(const std::string& file) {
+  return ReadIni(kSection, kSoundKey, file) != "0";
+}
+
+void SaveSoundOn(bool on, const std::string& file) {
+  WriteIni(kSection, kSoundKey, on ? "1" : "0", file);
 }
 
 }  // namespace game

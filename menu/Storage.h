@@ -34,4 +34,9 @@ void SaveScore(const std::string& scoreText, const std::string& key, const std::
 std::string LoadScore(const std::string& file, const std::string& key,
                       const std::string& lengthKey);
 
+// The sound switch, key "SOUND": "0" when the player switched the sound off,
+// "1" when on. Absent or anything else reads as on.
+bool LoadSoundOn(const std::string& file);
+void SaveSoundOn(bool on, const std::string& file);
+
 }  // namespace game

@@ -15,6 +15,7 @@ enum KeyCode : int {
   kKeyUp = 38,
   kKeyRight = 39,
   kKeyDown = 40,
+  kKeyM = 77,
   kKeyP = 80,
   kKeyF1 = 112
 };
@@ -27,6 +28,10 @@ class FormEvents {
   virtual void Form_Unload() {}
   virtual void Form_KeyDown(int /*keyCode*/, int /*shift*/) {}
   virtual void Form_KeyUp(int /*keyCode*/, int /*shift*/) {}
+  // The whole program stopped being the active application: the player
+  // switched to another program or the desktop locked. Focus moving between
+  // the program's own windows, or to one of its message boxes, is not this.
+  virtual void Form_AppDeactivate() {}
 };
 
 class FormWindow {

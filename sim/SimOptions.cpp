@@ -35,6 +35,7 @@ std::optional<int> ParseKey(const std::string& word) {
   if (word == "Right") return 39;
   if (word == "P") return 80;
   if (word == "F1") return 112;
+  if (word == "M") return 77;
   const auto code = WholeNumber(word);
   if (code && *code >= 0 && *code <= 255) return static_cast<int>(*code);
   return std::nullopt;

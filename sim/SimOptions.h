@@ -45,7 +45,7 @@ Parsed<std::optional<ScriptEvent>> ParseScriptLine(const std::string& line);
 Parsed<std::vector<ScriptEvent>> ParseScript(const std::string& text);
 // An interactive input line: "down Left up P close"; every event is due now.
 Parsed<std::vector<ScriptEvent>> ParseInteractiveLine(const std::string& line);
-// "Left", "Right", "P", "F1" or a virtual key code.
+// "Left", "Right", "P", "F1", "M" or a virtual key code.
 std::optional<int> ParseKey(const std::string& word);
 
 }  // namespace sim

@@ -17,6 +17,7 @@
 
 namespace {
 
+using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
 
@@ -242,6 +243,69 @@ TEST(SimCli, PngOfTheBackBuffer) {
   std::string head(8, '\0');
   in.read(head.data(), 8);
   EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// The lines of a run that are not sound or music.
+std::string WithoutAudio(const std::string& out) {
+  std::string kept;
+  for (const std::string& line : Lines(out))
+    if (!Contains(line, "\"sound\":") && !Contains(line, "\"music\":")) kept += line + "\n";
+  return kept;
+}
+
+std::vector<std::string> AudioLines(const std::string& out) {
+  std::vector<std::string> audio;
+  for (const std::string& line : Lines(out))
+    if (Contains(line, "\"sound\":") || Contains(line, "\"music\":")) audio.push_back(line);
+  return audio;
+}
+
+TEST(SimCli, MSilencesTheGameChangesNoRuleAndIsRememberedForTheNextRun) {
+  TempFolder folder;
+  const std::string plain = folder.File("plain");
+  const std::string muted = folder.File("muted");
+  const std::string steer = "12 down Right\n30 up Right\n";
+  WriteBytes(plain, steer);
+  WriteBytes(muted, "5 down M\n5 up M\n" + steer);
+  const std::string options = "--type 1 --speed 1 --control 2 --seed 42 --frames 400 --every 3 ";
+  const SimRun heard = RunSim(options + "--script " + plain);
+  const SimRun silent =
+      RunSim(options + "--folder " + folder.Path().string() + " --script " + muted);
+  ASSERT_EQ(heard.status, 0) << heard.err;
+  ASSERT_EQ(silent.status, 0) << silent.err;
+  const std::vector<std::string> heardAudio = AudioLines(heard.out);
+  ASSERT_GE(heardAudio.size(), 3u) << heard.out;  // music, a gulp at least, the music's stop
+  const std::string playAtStart = "{\"frame\":0,\"music\":\"play\"";
+  ASSERT_EQ(heardAudio[0].rfind(playAtStart, 0), 0u);
+  const std::string stopAtM =
+      "{\"frame\":5,\"music\":\"stop\"" + heardAudio[0].substr(playAtStart.size());
+  EXPECT_EQ(AudioLines(silent.out), (std::vector<std::string>{heardAudio[0], stopAtM}));
+  EXPECT_EQ(WithoutAudio(silent.out), WithoutAudio(heard.out));
+  EXPECT_TRUE(Contains(ReadBytes(folder.File("scores.ini")), "SOUND=0"));
+
+  // The next run in that folder starts silent and plays the same game (only
+  // the high score it has to beat is new).
+  const SimRun next = RunSim(options + "--folder " + folder.Path().string() + " --script " + plain);
+  EXPECT_TRUE(AudioLines(next.out).empty()) << next.out;
+  const auto states = [](const std::string& out) {
+    std::vector<std::string> kept;
+    for (const std::string& line : Lines(out))
+      if (Contains(line, "\"heading\":")) kept.push_back(line);
+    return kept;
+  };
+  EXPECT_EQ(states(next.out), states(heard.out));
+  EXPECT_FALSE(states(next.out).empty());
+}
+
+TEST(SimCli, MInAnInteractiveLine) {
+  EXPECT_EQ(sim::ParseKey("M"), 77);
+  const SimRun run = RunSim("--interactive", "\ndown M up M\n\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  const std::vector<std::string> audio = AudioLines(run.out);
+  ASSERT_EQ(audio.size(), 2u) << run.out;
+  EXPECT_TRUE(Contains(audio[0], "{\"frame\":0,\"music\":\"play\""));
+  EXPECT_TRUE(Contains(audio[1], "{\"frame\":2,\"music\":\"stop\""));
 }
 
 }  // namespace

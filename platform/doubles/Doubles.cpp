@@ -47,4 +47,8 @@ void FakeFormHost::Unload() {
   if (events_ != nullptr) events_->Form_Unload();
 }
 
+void FakeFormHost::AppDeactivate() {
+  if (loaded && events_ != nullptr) events_->Form_AppDeactivate();
+}
+
 }  // namespace platform::doubles

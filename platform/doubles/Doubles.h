@@ -93,6 +93,8 @@ class FakeFormHost {
   void Show();
   void Hide() { visible = false; }
   void Unload();
+  // The program stopped being the active application.
+  void AppDeactivate();
   bool loaded = false;
   bool visible = false;
   int loads = 0;

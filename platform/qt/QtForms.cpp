@@ -57,6 +57,8 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
 
 QtFormHost::QtFormHost(FormEvents& events, QWidget& widget) : events_(events), widget_(widget) {
   widget_.installEventFilter(this);
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          &QtFormHost::OnApplicationState);
 }
 
 QtFormHost::~QtFormHost() {
@@ -68,6 +70,10 @@ void QtFormHost::QueueActivate() {
   QTimer::singleShot(0, &widget_, [this, alive] {
     if (alive && loaded_) events_.Form_Activate();
   });
+}
+
+void QtFormHost::OnApplicationState(Qt::ApplicationState state) {
+  if (state != Qt::ApplicationActive && loaded_) events_.Form_AppDeactivate();
 }
 
 void QtFormHost::Show() {

@@ -21,6 +21,9 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 // Activate comes after the code that showed the window has returned, and when
 // the player moves to this window from another window of the program; neither
 // a message box closing nor a switch to another application brings it.
+// A loaded form hears when the whole program stops being the active
+// application; Qt keeps the program active while one of its own windows or
+// message boxes has the focus.
 class QtFormHost : public QObject, public FormWindow {
  public:
   QtFormHost(FormEvents& events, QWidget& widget);
@@ -40,6 +43,7 @@ class QtFormHost : public QObject, public FormWindow {
 
  private:
   void QueueActivate();
+  void OnApplicationState(Qt::ApplicationState state);
 
   FormEvents& events_;
   QWidget& widget_;
