@@ -121,7 +121,7 @@ std::string Usage() {
          "  --every K       print the state every K-th frame (default 1; 0: never)\n"
          "  --png FILE      write the arena's picture as PNG when the run ends\n"
          "  --help          print this and play nothing\n"
-         "KEY is Left, Right, P, F1 or a virtual key code.\n";
+         "KEY is Left, Right, P, F1, M or a virtual key code.\n";
 }
 
 Parsed<std::optional<ScriptEvent>> ParseScriptLine(const std::string& line) {

@@ -92,7 +92,9 @@ std::string Simulation::Run() {
         if (options_.interactive) {
           out_ << "{\"frame\":" << Frame() << ",\"paused\":true}\n";
           if (!ReadInteractive()) break;
-        } else if (script_.empty()) {
+        } else if (script_.empty() || static_cast<uint64_t>(script_.front().frame) > Frame()) {
+          // No frame runs while paused, so an event due at a later frame can
+          // never come: the run ends here, as when the script is used up.
           Stop("paused");
           break;
         }

@@ -33,8 +33,9 @@ SimRun RunSim(const std::string& args, const std::string& input = {}) {
   const std::string err = scratch.File("err");
   const std::string in = scratch.File("in");
   WriteBytes(in, input);
-  const std::string command =
-      std::string(VORTLEBEE_BIN_DIR) + "/vortlebee-sim " + args + " < " + in + " 2> " + err;
+  // A driver that hangs fails the test instead of holding up the whole run.
+  const std::string command = "timeout 120 " + std::string(VORTLEBEE_BIN_DIR) + "/vortlebee-sim " +
+                              args + " < " + in + " 2> " + err;
   SimRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -202,6 +203,14 @@ TEST(SimCli, PauseCloseAndAnExhaustedScript) {
   run = RunSim("--every 0 --script " + resumed);
   EXPECT_TRUE(Contains(run.out, "{\"end\":\"closed\",\"frames\":30,")) << run.out;
   EXPECT_FALSE(Contains(run.out, "You lose!"));
+
+  // No frame runs while paused, so a later event can never come: the run
+  // ends paused instead of waiting for it for ever.
+  const std::string stuck = folder.File("stuck");
+  WriteBytes(stuck, "5 down P\n9 down Left\n");
+  run = RunSim("--every 0 --script " + stuck);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(Contains(run.out, "{\"end\":\"paused\",\"frames\":5,")) << run.out;
 }
 
 TEST(SimCli, InteractiveModeReadsALinePerFrame) {
