@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "app/GameApp.h"
+#include "platform/qt/EventDispatcher.h"
 
 int main(int argc, char** argv) {
+  platform::PreferQtEventLoop();
   QApplication application(argc, argv);
   app::GameApp game;
   game.Open();

@@ -38,6 +38,7 @@
 
 #include "app/GameApp.h"
 #include "platform/Numbers.h"
+#include "platform/qt/EventDispatcher.h"
 
 namespace {
 
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", o.x11 ? "xcb" : "offscreen");
+  // The same event loop as the game itself.
+  platform::PreferQtEventLoop();
   QApplication application(argc, argv);
   app::GameApp game;
   game.Open();
