@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "menu/HeadlessMenuView.h"
 #include "menu/MenuForm.h"
 #include "menu/Storage.h"
@@ -46,16 +47,8 @@ constexpr Range kGroups[] = {{OptionGroup::GameType, 6},
                              {OptionGroup::Difficulty, 3},
                              {OptionGroup::Control, 4}};
 
-std::string g_folder;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
-  std::abort();
-}
-
-void Check(bool holds, const std::string& what) {
-  if (!holds) Fail(what);
-}
+using fuzz::Check;
+using fuzz::Fail;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -176,7 +169,8 @@ struct Program {
   platform::doubles::ScriptedPump pump{clock, posted};
   platform::doubles::RecordingDialogs dialogs;
   platform::doubles::RecordingAudio audio;
-  platform::Platform os{clock, random, pump, dialogs, audio, g_folder, g_folder};
+  platform::Platform os{
+      clock, random, pump, dialogs, audio, fuzz::ScratchFolder(), fuzz::ScratchFolder()};
   game::Settings settings;
   game::HeadlessMenuView view;
   platform::doubles::FakeFormWindow menuWindow{posted};
@@ -208,23 +202,8 @@ void CheckMenu(const Program& p) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Memory-backed when it can be: a Start syncs the file to disk.
-  const fs::path base =
-      fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "vortlebee-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) Fail("no temporary folder");
-  g_folder = pattern;
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(g_folder, ec);
-  });
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string file = g_folder + "/" + game::kSettingsFileName;
-  for (const auto& entry : fs::directory_iterator(g_folder)) fs::remove_all(entry.path());
+  const std::string file = fuzz::EmptiedScratchFolder() + "/" + game::kSettingsFileName;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   WriteFile(file, bytes);
 

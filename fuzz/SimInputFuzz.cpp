@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "sim/SimOptions.h"
 #include "sim/Simulation.h"
 
@@ -33,16 +34,8 @@ namespace fs = std::filesystem;
 // kind of line without slowing the search down much.
 constexpr size_t kInteractiveLines = 8;
 
-std::string g_folder;
-
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
-  std::abort();
-}
-
-void Check(bool holds, const std::string& what) {
-  if (!holds) Fail(what);
-}
+using fuzz::Check;
+using fuzz::Fail;
 
 // The lines std::getline reads from the text.
 std::vector<std::string> Lines(const std::string& text) {
@@ -97,10 +90,9 @@ struct Run {
 };
 
 Run Interactive(const std::string& input) {
-  for (const auto& entry : fs::directory_iterator(g_folder)) fs::remove_all(entry.path());
   sim::Options options;
   options.interactive = true;
-  options.folder = g_folder;
+  options.folder = fuzz::EmptiedScratchFolder();
   options.frames = static_cast<int64_t>(kInteractiveLines) + 1;
   std::istringstream in(input);
   std::ostringstream out;
@@ -143,15 +135,6 @@ void CheckInteractive(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const fs::path base =
-      fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "vortlebee-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) Fail("no temporary folder");
-  g_folder = pattern;
-  std::atexit([] {
-    std::error_code ec;
-    fs::remove_all(g_folder, ec);
-  });
   // The arena writes its score with Qt's fonts; no window is ever shown.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
