@@ -3,6 +3,7 @@
 // the real back buffer and pictures, a virtual clock and recording dialogs
 // and audio. Frames are run a given number at a time.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -94,5 +95,17 @@ class ArenaHarness {
   int64_t stopAt = 0;
   std::function<void()> onFrame;
 };
+
+// Puts an apple of kind 0 in the head's way and runs the frame that eats it.
+inline void EatAppleNextFrame(ArenaHarness& h) {
+  game::ArenaState& st = h.State();
+  const game::Segment& head = st.Point(st.headIndex);
+  st.appleX = std::floor(head.x + st.stepX) - 2;
+  st.appleY = std::floor(head.y + st.stepY) - 2;
+  st.appleW = 8;
+  st.appleH = 7;
+  st.appleKind = 0;
+  h.RunFrames(1);
+}
 
 }  // namespace testing_support

@@ -338,16 +338,10 @@ TEST_F(FrameLoop, SteeringUsesTheFifteenDigitPi) {
   EXPECT_EQ(st.stepY, -1.0);
 }
 
-// Eats an apple of kind 0 in the next frame by putting it in the head's way.
-void EatAppleNextFrame(ArenaHarness& h) {
+// Eats an apple of kind 0 in the next frame, then moves the next one away.
+void EatAppleThenMoveItAway(ArenaHarness& h) {
   game::ArenaState& st = h.State();
-  const game::Segment& head = st.Point(st.headIndex);
-  st.appleX = std::floor(head.x + st.stepX) - 2;
-  st.appleY = std::floor(head.y + st.stepY) - 2;
-  st.appleW = 8;
-  st.appleH = 7;
-  st.appleKind = 0;
-  h.RunFrames(1);
+  EatAppleNextFrame(h);
   st.appleX = 20;  // and the next one out of the way
   st.appleY = 20;
 }
@@ -355,7 +349,7 @@ void EatAppleNextFrame(ArenaHarness& h) {
 TEST_F(FrameLoop, PauseShowsTheRawScoreAndResumesWithoutARedraw) {
   Begin({.arenaSize = 2, .multiplier = 3});
   game::ArenaState& st = h.State();
-  for (int i = 0; i < 3; ++i) EatAppleNextFrame(h);
+  for (int i = 0; i < 3; ++i) EatAppleThenMoveItAway(h);
   ASSERT_EQ(st.applesEaten, 3);
   h.RunFrames(1);  // the full redraw the last apple asked for
   ASSERT_FALSE(st.redraw);

@@ -41,21 +41,9 @@ std::vector<std::string> Heard(const ArenaHarness& h) {
   return heard;
 }
 
-// Puts an apple of kind 0 in the head's way and runs the frame that eats it.
-void EatAnApple(ArenaHarness& h) {
-  game::ArenaState& st = h.State();
-  const game::Segment& head = st.Point(st.headIndex);
-  st.appleX = std::floor(head.x + st.stepX) - 2;
-  st.appleY = std::floor(head.y + st.stepY) - 2;
-  st.appleW = 8;
-  st.appleH = 7;
-  st.appleKind = 0;
-  h.RunFrames(1);
-}
-
 void OpenTheDoor(ArenaHarness& h) {
   h.State().applesEaten = 9;
-  EatAnApple(h);
+  testing_support::EatAppleNextFrame(h);
 }
 
 void StrikeWithADagger(ArenaHarness& h) {
@@ -148,8 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
     Events, EveryEventUnderMute,
     testing::Values(
         SoundEvent{"setup", {.gameType = game::kStandard}, [](ArenaHarness&) {}, {"play %"}, true},
-        SoundEvent{
-            "apple", {.gameType = game::kEndless}, EatAnApple, {"play %", "wave gulp"}, true},
+        SoundEvent{"apple",
+                   {.gameType = game::kEndless},
+                   testing_support::EatAppleNextFrame,
+                   {"play %", "wave gulp"},
+                   true},
         SoundEvent{"door",
                    {.gameType = game::kStandard, .controlStyle = 2},
                    OpenTheDoor,
@@ -182,7 +173,7 @@ TEST(SoundSwitch, OffStopsTheTuneAtOnceAndOnPlaysItFromItsBeginning) {
   h.arena.Form_KeyDown(kKeyM, 0);
   EXPECT_FALSE(h.settings.soundOn);
   EXPECT_EQ(Heard(h), std::vector<std::string>{"stop " + tune});
-  EatAnApple(h);
+  testing_support::EatAppleNextFrame(h);
   EXPECT_EQ(Heard(h), std::vector<std::string>{"stop " + tune});
 
   // Paused, M works as well and leaves the game paused.
@@ -197,7 +188,7 @@ TEST(SoundSwitch, OffStopsTheTuneAtOnceAndOnPlaysItFromItsBeginning) {
   EXPECT_EQ(h.frames, pausedAt);
   h.stopAt = h.frames + 1;
   h.arena.Form_KeyDown(kKeyP, 0);
-  EatAnApple(h);
+  testing_support::EatAppleNextFrame(h);
   EXPECT_EQ(Heard(h), (std::vector<std::string>{"stop " + tune, "play " + tune, "wave gulp"}));
 }
 
