@@ -2,7 +2,6 @@
 
 #include "arena/ArenaForm.h"
 #include "menu/Storage.h"
-#include "platform/Files.h"
 #include "platform/Numbers.h"
 
 namespace game {
@@ -83,8 +82,8 @@ void frmWorm::GameOver() {
       best = st_.score;
       os_.dialogs.MessageBox("You got a new highscore!");
       const std::string key = std::to_string(settings_.gameType);
-      SaveScore(std::to_string(best), key, key + "L",
-                platform::JoinPath(os_.settingsFolder, kSettingsFileName), os_.random);
+      SaveScore(std::to_string(best), key, key + "L", SettingsFileIn(os_.settingsFolder),
+                os_.random);
     } else {
       os_.dialogs.MessageBox("You were unable to reach a high score of " + std::to_string(best));
     }

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "menu/Storage.h"
-#include "platform/Files.h"
 
 namespace game {
 
@@ -27,7 +26,7 @@ frmIntro::frmIntro(Settings& settings, platform::Platform& os, MenuView& view)
     : settings_(settings), os_(os), view_(view) {}
 
 std::string frmIntro::SettingsFile() const {
-  return platform::JoinPath(os_.settingsFolder, kSettingsFileName);
+  return SettingsFileIn(os_.settingsFolder);
 }
 
 int32_t& frmIntro::FieldOf(OptionGroup group) {

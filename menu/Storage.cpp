@@ -2,10 +2,15 @@
 
 #include <cstddef>
 
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
 
 namespace game {
+
+std::string SettingsFileIn(const std::string& settingsFolder) {
+  return platform::JoinPath(settingsFolder, kSettingsFileName);
+}
 
 namespace {
 

@@ -15,6 +15,8 @@ namespace game {
 
 inline constexpr const char* kSettingsFileName = "scores.ini";
 inline constexpr const char* kSection = "GEN";
+// The settings file in the folder the game keeps it in.
+std::string SettingsFileIn(const std::string& settingsFolder);
 // Each stored character's code is the digit's code times this factor; with 2
 // every stored byte is still printable ASCII ('0'..'9' -> 96..114).
 inline constexpr int kScrambleFactor = 2;
