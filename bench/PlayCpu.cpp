@@ -11,7 +11,9 @@
 // processor time of the whole process as a share of one core (and of its main
 // thread), frames per second, the interval between frames shown on the
 // window (p50, p99, max), peak resident memory, and the main thread's
-// wake-ups (voluntary context switches) per frame.
+// wake-ups (voluntary context switches) per frame. The steering pilot below
+// runs in the game's own process but is no part of the game: its time is
+// measured apart and left out of the game's share, and shown as "pilot".
 //
 // A held arrow keeps the worm alive in Standard and Daggar Drop only; in the
 // other types its body or hunger catches up with it within seconds. With
@@ -165,7 +167,17 @@ class Steering {
  public:
   explicit Steering(app::GameApp& game) : game_(game) {}
 
+  // The time spent steering, which is not the game's.
+  double Seconds() const { return seconds_; }
+
   void OnFrame() {
+    const auto began = Clock::now();
+    Steer();
+    seconds_ += std::chrono::duration<double>(Clock::now() - began).count();
+  }
+
+ private:
+  void Steer() {
     const game::ArenaState& st = game_.arena.State();
     if (!st.running || !st.HasRing()) return;
     const bool hungry = game_.settings.gameType == game::kDietOfWorms && !st.doorOpen;
@@ -186,7 +198,6 @@ class Steering {
     held_ = best;
   }
 
- private:
   void Send(QEvent::Type type, Turn turn) {
     if (turn == Turn::Straight) return;
     QKeyEvent key(type, turn == Turn::Left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
@@ -195,30 +206,37 @@ class Steering {
 
   app::GameApp& game_;
   Turn held_ = Turn::Straight;
+  double seconds_ = 0;
 };
 
 struct Sample {
   double cpu = 0;
   double mainCpu = 0;
+  double pilot = 0;
   long wakeUps = 0;
   uint64_t frames = 0;
   Clock::time_point at;
 };
 
 // Called from the main thread.
-Sample TakeSample(const app::GameApp& game) {
+Sample TakeSample(const app::GameApp& game, const Steering& steering) {
   const rusage main = MainThreadUsage();
   return Sample{CpuSeconds(),
                 static_cast<double>(main.ru_utime.tv_sec + main.ru_stime.tv_sec) +
                     static_cast<double>(main.ru_utime.tv_usec + main.ru_stime.tv_usec) / 1e6,
-                main.ru_nvcsw, game.arena.FramesRun(), Clock::now()};
+                steering.Seconds(),
+                main.ru_nvcsw,
+                game.arena.FramesRun(),
+                Clock::now()};
 }
 
 void Report(const Options& o, const Sample& start, const Sample& end,
             const std::vector<Clock::time_point>& paints, bool stillPlaying) {
   const double wall = std::chrono::duration<double>(end.at - start.at).count();
-  const double cpu = 100.0 * (end.cpu - start.cpu) / wall;
-  const double mainCpu = 100.0 * (end.mainCpu - start.mainCpu) / wall;
+  const double pilotSeconds = end.pilot - start.pilot;
+  const double pilot = 100.0 * pilotSeconds / wall;
+  const double cpu = 100.0 * (end.cpu - start.cpu - pilotSeconds) / wall;
+  const double mainCpu = 100.0 * (end.mainCpu - start.mainCpu - pilotSeconds) / wall;
   const auto frames = static_cast<double>(end.frames - start.frames);
   std::vector<double> intervals;
   for (size_t i = 1; i < paints.size(); ++i)
@@ -226,16 +244,17 @@ void Report(const Options& o, const Sample& start, const Sample& end,
         std::chrono::duration<double, std::milli>(paints[i] - paints[i - 1]).count());
   const double wakeUps = frames > 0 ? static_cast<double>(end.wakeUps - start.wakeUps) / frames : 0;
   std::printf(
-      "%.1f s of play: %.2f %% of one core (main thread %.2f %%), %.1f frames per second, "
+      "%.1f s of play: %.2f %% of one core (main thread %.2f %%, steering apart %.2f %%), "
+      "%.1f frames per second, "
       "%zu paints, interval p50 %.2f ms p99 %.2f ms max %.2f ms, peak RSS %.1f MB, "
       "%.2f wake-ups per frame, %d threads%s\n",
-      wall, cpu, mainCpu, frames / wall, paints.size(), Percentile(intervals, 0.5),
+      wall, cpu, mainCpu, pilot, frames / wall, paints.size(), Percentile(intervals, 0.5),
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
       PeakRssMb(), wakeUps, ThreadCount(), stillPlaying ? "" : " (the game ended early)");
   std::printf(
-      "RESULT type=%d seconds=%.1f cpu=%.2f main=%.2f fps=%.1f paints_per_frame=%.2f p50=%.2f "
+      "RESULT type=%d seconds=%.1f cpu=%.2f main=%.2f pilot=%.2f fps=%.1f paints_per_frame=%.2f p50=%.2f "
       "p99=%.2f max=%.2f rss=%.1f wakeups=%.2f playing=%d\n",
-      o.type, wall, cpu, mainCpu, frames / wall,
+      o.type, wall, cpu, mainCpu, pilot, frames / wall,
       frames > 0 ? static_cast<double>(paints.size()) / frames : 0.0, Percentile(intervals, 0.5),
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
       PeakRssMb(), wakeUps, stillPlaying ? 1 : 0);
@@ -274,18 +293,21 @@ int main(int argc, char** argv) {
       game.menuWindow.Group(group).button(1)->click();
     game.menuWindow.StartButton().click();
     game.arena.onFrameShown = [&] {
-      if (game.arena.FramesRun() > kFramesBeforeTurning) last = TakeSample(game);
+      // Reading the processor times costs system calls: every sixteenth
+      // frame is close enough for a game that ends before the time is up.
+      if (game.arena.FramesRun() > kFramesBeforeTurning && game.arena.FramesRun() % 16 == 0)
+        last = TakeSample(game, steering);
       if (o.steer && game.arena.FramesRun() >= kFramesBeforeTurning) steering.OnFrame();
       if (game.arena.FramesRun() != kFramesBeforeTurning) return;
       if (!o.steer) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QApplication::sendEvent(&game.arenaWindow.Widget(), &press);
       }
-      start = TakeSample(game);
+      start = TakeSample(game, steering);
       paintClock.recording = true;
       QTimer::singleShot(o.seconds * 1000, [&] {
         const bool playing = game.arena.State().running;
-        const Sample end = playing ? TakeSample(game) : last;
+        const Sample end = playing ? TakeSample(game, steering) : last;
         paintClock.recording = false;
         Report(o, start, end, paintClock.paints, playing);
         game.arena.onFrameShown = nullptr;

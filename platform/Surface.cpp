@@ -23,6 +23,7 @@ Surface::Surface(int width, int height) {
 void Surface::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), kOpaque | kButtonFace);
   text_ = TextLayer{};
+  NoteAllDrawn();
 }
 
 void Surface::Resize(int width, int height) {
@@ -42,6 +43,45 @@ void Surface::Resize(int width, int height) {
   // The text's pixels that were cut off are gone with the rest.
   std::erase_if(text_.pixels, [&](const TextPixel& p) { return p.x >= width || p.y >= height; });
   text_.kept = false;
+  NoteAllDrawn();
+}
+
+namespace {
+int64_t Area(const PixelBox& b) {
+  return int64_t{b.x1 - b.x0} * (b.y1 - b.y0);
+}
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+  return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                  std::max(a.y1, b.y1)};
+}
+}  // namespace
+
+void Surface::NoteDrawn(PixelBox box) {
+  // A frame draws a few points at the head and the tail, the apple, the
+  // walls and the score. Boxes that lie close join as long as that adds
+  // little area, so the screen is compared over little more than what was
+  // drawn, and the list stays short whatever is drawn.
+  constexpr int64_t kSpareArea = 64;
+  constexpr size_t kMostBoxes = 16;
+  PixelBox* closest = nullptr;
+  int64_t leastGrowth = 0;
+  for (PixelBox& b : drawn_) {
+    const PixelBox both = Union(b, box);
+    const int64_t growth = Area(both) - Area(b);
+    if (growth == 0) return;  // already inside
+    if (Area(both) <= Area(b) + Area(box) + kSpareArea) {
+      b = both;
+      return;
+    }
+    if (closest == nullptr || growth < leastGrowth) {
+      closest = &b;
+      leastGrowth = growth;
+    }
+  }
+  if (drawn_.size() < kMostBoxes)
+    drawn_.push_back(box);
+  else
+    *closest = Union(*closest, box);
 }
 
 void Surface::CoverTextPixels(int x0, int y0, int x1, int y1) {
@@ -50,18 +90,37 @@ void Surface::CoverTextPixels(int x0, int y0, int x1, int y1) {
 }
 
 namespace {
+// The rows [first, last) of a copy that changed a pixel; none when first == last.
+struct ChangedRows {
+  int first = 0;
+  int last = 0;
+};
+
 // A copy from inside the picture, row by row, with the operation chosen once.
+// The walls and the apple are copied over themselves every frame: noting
+// which rows really changed keeps them out of what the screen is sent.
 template <RasterOp op>
-void CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy, int width,
-                 int height) {
+ChangedRows CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy,
+                        int width, int height) {
+  ChangedRows changed{height, 0};
   for (int r = 0; r < height; ++r, dst += dstStride) {
     const Rgb* src = source.Row(sy + r) + sx;
+    uint32_t differs = 0;
     for (int i = 0; i < width; ++i) {
-      if constexpr (op == RasterOp::SRCCOPY) dst[i] = kOpaque | src[i];
-      if constexpr (op == RasterOp::SRCAND) dst[i] = kOpaque | (dst[i] & src[i]);
-      if constexpr (op == RasterOp::SRCPAINT) dst[i] = kOpaque | (dst[i] | src[i]);
+      uint32_t next = 0;
+      if constexpr (op == RasterOp::SRCCOPY) next = kOpaque | src[i];
+      if constexpr (op == RasterOp::SRCAND) next = kOpaque | (dst[i] & src[i]);
+      if constexpr (op == RasterOp::SRCPAINT) next = kOpaque | (dst[i] | src[i]);
+      differs |= dst[i] ^ next;
+      dst[i] = next;
+    }
+    if (differs != 0) {
+      changed.first = std::min(changed.first, r);
+      changed.last = r + 1;
     }
   }
+  if (changed.last == 0) changed.first = 0;
+  return changed;
 }
 
 uint32_t Combine(uint32_t dst, Rgb src, RasterOp op) {
@@ -92,15 +151,24 @@ void Surface::BitBlt(int x, int y, int width, int height, const Picture& source,
   if (insidePicture) {
     // The usual case, read straight from the picture's rows.
     uint32_t* dst = &At(x0, y0);
+    const int w = x1 - x0;
+    const int h = y1 - y0;
+    ChangedRows rows;
     switch (op) {
       case RasterOp::SRCCOPY:
-        return CombineRows<RasterOp::SRCCOPY>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
+        rows = CombineRows<RasterOp::SRCCOPY>(dst, width_, source, sx0, sy0, w, h);
+        break;
       case RasterOp::SRCAND:
-        return CombineRows<RasterOp::SRCAND>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
+        rows = CombineRows<RasterOp::SRCAND>(dst, width_, source, sx0, sy0, w, h);
+        break;
       case RasterOp::SRCPAINT:
-        return CombineRows<RasterOp::SRCPAINT>(dst, width_, source, sx0, sy0, x1 - x0, y1 - y0);
+        rows = CombineRows<RasterOp::SRCPAINT>(dst, width_, source, sx0, sy0, w, h);
+        break;
     }
+    if (rows.first < rows.last) NoteDrawn(PixelBox{x0, y0 + rows.first, x1, y0 + rows.last});
+    return;
   }
+  NoteDrawn(PixelBox{x0, y0, x1, y1});
   for (int dy = y0; dy < y1; ++dy)
     for (int dx = x0; dx < x1; ++dx) {
       const std::optional<Rgb> src = source.At(srcX + (dx - x), srcY + (dy - y));
@@ -113,7 +181,10 @@ void Surface::CopyPixel(int x, int y, const Picture& source, int srcX, int srcY)
   const std::optional<Rgb> src = source.At(srcX, srcY);
   if (!src) return;
   CoverText(x, y, x + 1, y + 1);
-  At(x, y) = kOpaque | *src;
+  uint32_t& pixel = At(x, y);
+  if (pixel == (kOpaque | *src)) return;
+  pixel = kOpaque | *src;
+  NoteDrawn(PixelBox{x, y, x + 1, y + 1});
 }
 
 std::optional<Rgb> Surface::GetPixel(int x, int y) const {
@@ -196,12 +267,18 @@ void Surface::TextOutA(int x, int y, const std::string& text, int count) {
       SameFont(font_, text_.font)) {
     // The same text at the same place, as in most frames: only the letters
     // drawn over since need writing again.
+    bool wrote = false;
     for (TextPixel& p : text_.pixels)
-      if (!p.shown) p = TextPixel{p.x, p.y, std::exchange(At(p.x, p.y), ink), true};
+      if (!p.shown) {
+        p = TextPixel{p.x, p.y, std::exchange(At(p.x, p.y), ink), true};
+        wrote = true;
+      }
+    if (wrote) NoteDrawn(PixelBox{text_.x0, text_.y0, text_.x1, text_.y1});
     return;
   }
   for (const TextPixel& p : text_.pixels)
     if (p.shown) At(p.x, p.y) = p.under;
+  if (!text_.pixels.empty()) NoteDrawn(PixelBox{text_.x0, text_.y0, text_.x1, text_.y1});
   text_.pixels.clear();
   text_.kept = true;
   text_.x = x;
@@ -226,6 +303,7 @@ void Surface::TextOutA(int x, int y, const std::string& text, int count) {
     text_.x1 = std::max(text_.x1, px + 1);
     text_.y1 = std::max(text_.y1, py + 1);
   }
+  if (!text_.pixels.empty()) NoteDrawn(PixelBox{text_.x0, text_.y0, text_.x1, text_.y1});
 }
 
 }  // namespace platform

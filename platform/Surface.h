@@ -13,6 +13,12 @@ namespace platform {
 
 enum class RasterOp { SRCCOPY, SRCAND, SRCPAINT };
 
+// The pixels [x0, x1) x [y0, y1).
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 struct DrawingFont {
   std::string face = "Arial";
   double points = 8.0;
@@ -58,6 +64,14 @@ class Surface {
   // Raw rows for showing the buffer on screen: 0xffRRGGBB, Width() per row.
   const uint32_t* Bits() const { return pixels_.data(); }
 
+  // Hands over where the buffer has been drawn into since the last call, as
+  // a few boxes that may hold more than what was drawn, and forgets it: the
+  // screen needs bringing up to date inside these boxes only.
+  void TakeDrawnBoxes(std::vector<PixelBox>& boxes) {
+    boxes.clear();
+    boxes.swap(drawn_);
+  }
+
  private:
   // One pixel of the last text: where it is, what lay under it, and whether
   // it still shows the text (nothing has drawn over it since).
@@ -87,6 +101,8 @@ class Surface {
       CoverTextPixels(x0, y0, x1, y1);
   }
   void CoverTextPixels(int x0, int y0, int x1, int y1);
+  void NoteDrawn(PixelBox box);
+  void NoteAllDrawn() { drawn_.assign(1, PixelBox{0, 0, width_, height_}); }
   uint32_t& At(int x, int y) {
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
   }
@@ -95,6 +111,7 @@ class Surface {
   int height_ = 0;
   std::vector<uint32_t> pixels_;
   TextLayer text_;
+  std::vector<PixelBox> drawn_;
   DrawingFont font_;
   Rgb textColor_ = kBlack;
 };

@@ -60,8 +60,8 @@ wm_pid=$!
 sleep 1
 
 echo "display $DISPLAY, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-18s %5s %7s %7s %6s %6s %6s %6s %7s %6s %7s\n' \
-  "game type" round "cpu %" "main %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints"
+printf '%-18s %5s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s\n' \
+  "game type" round "cpu %" "main %" "pilot %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints"
 for type in "${types[@]}"; do
   cpus=()
   for round in $(seq "$rounds"); do
@@ -79,8 +79,8 @@ for type in "${types[@]}"; do
     for pair in ${line#RESULT }; do r[${pair%%=*}]=${pair#*=}; done
     note=""
     [ "${r[playing]}" = 1 ] || note=" (game ended)"
-    printf '%-18s %5s %7s %7s %6s %6s %6s %6s %7s %6s %7s%s\n' \
-      "${names[$type]}" "$round" "${r[cpu]}" "${r[main]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
+    printf '%-18s %5s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s%s\n' \
+      "${names[$type]}" "$round" "${r[cpu]}" "${r[main]}" "${r[pilot]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
       "${r[max]}" "${r[rss]}" "${r[wakeups]}" "${r[paints_per_frame]}" "$note"
     cpus+=("${r[cpu]}")
     unset r
@@ -91,5 +91,6 @@ for type in "${types[@]}"; do
   fi
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "(cpu %: whole process, share of one core; p50/p99/max: ms between shown frames;"
+echo "(cpu %: whole process less the steering pilot, share of one core; pilot %: the"
+echo " pilot's own time; p50/p99/max: ms between shown frames;"
 echo " wakes: main-thread wake-ups per frame; paints: window paints per frame)"

@@ -148,14 +148,20 @@ class ArenaWidget final : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(240, 240, 240));
-    // Straight from the back buffer: no copy of it is kept per frame.
+    // Straight from the back buffer: no copy of it is made to paint from.
     const Surface& buffer = owner_.BackBuffer();
-    painter.drawImage(0, 0,
-                      QImage(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(),
-                             buffer.Height(), buffer.Width() * 4, QImage::Format_RGB32));
+    const QImage image(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(),
+                       buffer.Height(), buffer.Width() * 4, QImage::Format_RGB32);
+    const QRect inside(0, 0, buffer.Width(), buffer.Height());
+    for (const QRect& part : event->region() & inside) {
+      painter.drawImage(part.topLeft(), image, part);
+      owner_.screen_.Shown(buffer, PixelBox{part.left(), part.top(), part.right() + 1,
+                                            part.bottom() + 1});
+    }
+    for (const QRect& part : event->region() - inside)
+      painter.fillRect(part, QColor(240, 240, 240));
   }
   void moveEvent(QMoveEvent* event) override {
     QWidget::moveEvent(event);
@@ -206,11 +212,17 @@ void QtArenaWindow::Unload() {
   host_->Unload();
 }
 
-// The window is painted from the back buffer by the next pass of the event
-// pump, which follows every frame: one paint and one transfer to the display
-// per frame, never one in the middle of the pump's work.
+// Only the pixels the frame really changed are painted, at once: a frame of
+// an ordinary game sends a few small boxes to the display and nothing more.
 void QtArenaWindow::Refresh() {
-  widget_->update();
+  // A hidden window is painted whole when it shows again.
+  if (!widget_->isVisible()) return;
+  Surface& buffer = BackBuffer();
+  buffer.TakeDrawnBoxes(drawn_);
+  screen_.Changed(buffer, drawn_, changed_);
+  QRegion region;
+  for (const PixelBox& box : changed_) region += QRect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  widget_->repaint(region);
 }
 
 void QtArenaWindow::SetScoreLabel(const std::string& caption, bool visible) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/Forms.h"
+#include "platform/ScreenCopy.h"
 
 namespace platform {
 
@@ -79,6 +80,9 @@ class QtArenaWindow final : public ArenaWindow {
   std::unique_ptr<QtFormHost> host_;
   QLabel* label_ = nullptr;
   bool applyingGeometry_ = false;
+  ScreenCopy screen_;
+  std::vector<PixelBox> drawn_;
+  std::vector<PixelBox> changed_;
 };
 
 }  // namespace platform

@@ -20,7 +20,8 @@ void QtEventPump::DoEvents(int maxWaitMs) {
   // sleeps until the next event or until the frame is due, whichever is first.
   wake_.start(maxWaitMs);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  wake_.stop();
+  // Mostly it has fired and stopped by itself; a key or a close came first otherwise.
+  if (wake_.isActive()) wake_.stop();
 }
 
 void QtDialogs::MessageBox(const std::string& text, const std::string& title, MessageIcon icon) {
