@@ -252,7 +252,8 @@ void Report(const Options& o, const Sample& start, const Sample& end,
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
       PeakRssMb(), wakeUps, ThreadCount(), stillPlaying ? "" : " (the game ended early)");
   std::printf(
-      "RESULT type=%d seconds=%.1f cpu=%.2f main=%.2f pilot=%.2f fps=%.1f paints_per_frame=%.2f p50=%.2f "
+      "RESULT type=%d seconds=%.1f cpu=%.2f main=%.2f pilot=%.2f fps=%.1f paints_per_frame=%.2f "
+      "p50=%.2f "
       "p99=%.2f max=%.2f rss=%.1f wakeups=%.2f playing=%d\n",
       o.type, wall, cpu, mainCpu, pilot, frames / wall,
       frames > 0 ? static_cast<double>(paints.size()) / frames : 0.0, Percentile(intervals, 0.5),

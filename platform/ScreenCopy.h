@@ -1,8 +1,8 @@
 #pragma once
 // What the screen shows of the back buffer. A frame draws the walls, the
 // apple and the score again over themselves and moves the worm by a few
-// pixels; comparing the boxes drawn into with what is shown leaves only the
-// pixels that really changed to be sent to the screen.
+// pixels; comparing the boxes drawn into with what the screen was last sent
+// leaves only the pixels that really changed to be sent again.
 
 #include <cstdint>
 #include <vector>
@@ -13,15 +13,18 @@ namespace platform {
 
 class ScreenCopy {
  public:
-  // The buffer's pixels inside box have just been put on the screen.
-  void Shown(const Surface& buffer, PixelBox box);
-  // For each of the boxes drawn into, the smallest box around its pixels
-  // that differ from what is shown; none for a box without a difference.
-  // The whole buffer while nothing of its present size has been shown.
-  void Changed(const Surface& buffer, const std::vector<PixelBox>& drawn,
-               std::vector<PixelBox>& changed) const;
+  // Takes the buffer's pixels inside the boxes drawn into and gives the
+  // boxes the screen must be sent: for each drawn box, the smallest box
+  // around its pixels that differ from the copy, none where nothing
+  // differs. The whole buffer when its size changed or after Forget().
+  void Update(const Surface& buffer, const std::vector<PixelBox>& drawn,
+              std::vector<PixelBox>& changed);
+  // The screen was painted by other means: what it shows is not known.
+  void Forget() { width_ = height_ = 0; }
 
  private:
+  bool TakeChanges(const Surface& buffer, PixelBox box, PixelBox& found);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;

@@ -8,10 +8,15 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "arena/ArenaForm.h"
 #include "menu/qt/IntroWindow.h"
@@ -28,11 +33,27 @@ bool IsBlack(const QImage& image, int x, int y) {
   return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0;
 }
 
-TEST(RealArenaWindow, ArrowKeysSteerTheTrailTheWindowShows) {
+// Whether the screen's own copy of the window is exactly the buffer; nothing
+// is painted to find out.
+bool ScreenShows(QWidget& widget, const platform::Surface& buffer) {
+  const QImage shown =
+      widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  bool same = shown.width() == buffer.Width() && shown.height() == buffer.Height();
+  for (int y = 0; same && y < buffer.Height(); ++y)
+    same = std::equal(buffer.Bits() + static_cast<size_t>(y) * buffer.Width(),
+                      buffer.Bits() + static_cast<size_t>(y + 1) * buffer.Width(),
+                      reinterpret_cast<const QRgb*>(shown.constScanLine(y)));
+  return same;
+}
+
+// The arena in the real window, on the real clock and Qt's event pump, with
+// message boxes recorded (none may block a test) and the menu a double.
+class RealArenaWindow : public testing::Test {
+ protected:
   platform::SystemTickCounter ticks;
-  platform::Random random(ticks, 7);
+  platform::Random random{ticks, 7};
   platform::QtEventPump pump;
-  platform::doubles::RecordingDialogs dialogs;  // no modal box may block the test
+  platform::doubles::RecordingDialogs dialogs;
   platform::doubles::RecordingAudio audio;
   platform::Platform os{ticks,
                         random,
@@ -42,20 +63,28 @@ TEST(RealArenaWindow, ArrowKeysSteerTheTrailTheWindowShows) {
                         "/nonexistent-vortlebee-folder",
                         "/nonexistent-vortlebee-folder"};
   platform::doubles::PostedCalls posted;
-  platform::doubles::FakeFormWindow menu(posted);
-
+  platform::doubles::FakeFormWindow menu{posted};
   game::Settings settings;
-  settings.gameType = game::kStandard;
-  settings.speed = 1;         // Medium: two pixels a frame
-  settings.controlStyle = 2;  // Tight: the worm starts straight up
-  settings.arenaSize = 1;
-  settings.difficulty = 1;
-  settings.multiplier = 1;
-
   platform::QtArenaWindow window;
-  game::frmWorm arena(settings, os, window, platform::LoadArenaPictures());
-  window.SetEvents(arena);
-  arena.SetMenuWindow(&menu);
+  std::optional<game::frmWorm> arena;
+
+  // A Standard game at Medium speed with the worm starting straight up.
+  void MakeArena() {
+    settings.gameType = game::kStandard;
+    settings.speed = 1;         // Medium: two pixels a frame
+    settings.controlStyle = 2;  // Tight: the worm starts straight up
+    settings.arenaSize = 1;
+    settings.difficulty = 1;
+    settings.multiplier = 1;
+    arena.emplace(settings, os, window, platform::LoadArenaPictures());
+    window.SetEvents(*arena);
+    arena->SetMenuWindow(&menu);
+  }
+};
+
+TEST_F(RealArenaWindow, ArrowKeysSteerTheTrailTheWindowShows) {
+  MakeArena();
+  game::frmWorm& arena = *this->arena;
   QWidget& widget = window.Widget();
 
   // Straight up for a while, then Right held, then P to pause.
@@ -131,9 +160,91 @@ TEST(RealArenaWindow, ArrowKeysSteerTheTrailTheWindowShows) {
   EXPECT_TRUE(menu.host.visible);
 }
 
+// What the window shows after every frame is exactly the back buffer, though
+// a frame sends only the pixels it changed: read back from the screen's own
+// copy of the window, not painted again for the test.
+TEST_F(RealArenaWindow, EveryFrameShowsTheBufferAndSendsOnlyWhatChanged) {
+  MakeArena();
+  QWidget& widget = window.Widget();
+  struct PaintedArea : QObject {
+    int64_t pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint)
+        for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+          pixels += int64_t{r.width()} * r.height();
+      return false;
+    }
+  } painted;
+  widget.installEventFilter(&painted);
+
+  int frames = 0;
+  int framesCompared = 0;
+  int framesNotShown = 0;
+  std::string firstNotShown;
+  std::vector<int64_t> paintedPerFrame;
+  arena->onFrameShown = [&] {
+    ++frames;
+    paintedPerFrame.push_back(std::exchange(painted.pixels, 0));
+    // Until the window system shows the window, there is nothing to compare.
+    if (widget.windowHandle()->isExposed()) {
+      ++framesCompared;
+      if (!ScreenShows(widget, window.BackBuffer()) && framesNotShown++ == 0)
+        firstNotShown = "frame " + std::to_string(frames);
+    }
+    if (frames == 20) QTest::keyPress(&widget, Qt::Key_Right);
+    if (frames == 70) QTest::keyClick(&widget, Qt::Key_P);
+    if (frames > 400) arena->State().running = false;  // never hang the test
+  };
+  window.Show();
+  arena->State().appleX = 20;  // out of the worm's way: the score stays 0
+  arena->State().appleY = 20;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 70 && !arena->State().running; }, 20000));
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text;
+
+  EXPECT_GE(framesCompared, 60);
+  EXPECT_EQ(framesNotShown, 0) << firstNotShown << " is not what the screen shows";
+  // Past the first frames, a frame paints the head's two new pixels, the
+  // tail's and little else: never the whole arena again.
+  const int64_t arenaArea =
+      int64_t{window.Geometry().ScaleWidth()} * window.Geometry().ScaleHeight();
+  ASSERT_GE(paintedPerFrame.size(), 70u);
+  for (size_t f = 5; f < paintedPerFrame.size(); ++f)
+    EXPECT_LE(paintedPerFrame[f], 64) << "frame " << f + 1 << " of an arena of " << arenaArea;
+  window.Unload();
+}
+
+// A paint the frame did not ask for, as when the window is uncovered, shows
+// the buffer as it is at that moment; what the screen shows is then no longer
+// known, and the next frame sends everything.
+TEST(RealArenaWindowScreen, AfterAPaintNotAskedForTheNextFrameSendsEverything) {
+  platform::FormEvents idle;
+  platform::QtArenaWindow window;
+  window.SetEvents(idle);
+  window.Geometry().SetWidth(200 * window.Geometry().TwipsPerPixelX());
+  window.Geometry().SetHeight(150 * window.Geometry().TwipsPerPixelY());
+  window.Show();
+  QWidget& widget = window.Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  platform::Surface& buffer = window.BackBuffer();
+  const auto fill = [&](int x, int y, int w, int h, platform::Rgb colour) {
+    const platform::Picture solid(w, h, std::vector<platform::Rgb>(size_t(w) * size_t(h), colour));
+    buffer.BitBlt(x, y, w, h, solid, 0, 0, platform::RasterOp::SRCCOPY);
+  };
+  fill(0, 0, buffer.Width(), buffer.Height(), platform::MakeRgb(0, 128, 0));
+  window.Refresh();
+  ASSERT_TRUE(ScreenShows(widget, buffer));
+
+  fill(10, 10, 3, 3, platform::MakeRgb(255, 0, 0));
+  widget.repaint();  // the window system's paint, in the middle of a frame
+  fill(10, 10, 3, 3, platform::MakeRgb(0, 128, 0));
+  window.Refresh();
+  EXPECT_TRUE(ScreenShows(widget, buffer));
+  window.Unload();
+}
+
 // The pause label keeps the menu's label font under a wide desktop font, so
 // a six-digit raw score fits its 121 x 17 box.
-TEST(RealArenaWindow, PauseLabelFitsASixDigitScore) {
+TEST(RealArenaWindowLabel, PauseLabelFitsASixDigitScore) {
   const QFont desktop = QApplication::font();
   QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
   platform::QtArenaWindow window;
@@ -154,25 +265,11 @@ TEST(RealArenaWindow, PauseLabelFitsASixDigitScore) {
 // The window's key events as the game sees them. A held key repeats as
 // key-downs only: the release that the window system reports with each
 // repeat is not a key-up.
-TEST(RealArenaWindow, KeyEventsReachTheGameAsKeyCodes) {
-  platform::SystemTickCounter ticks;
-  platform::Random random(ticks, 7);
-  platform::QtEventPump pump;
-  platform::doubles::RecordingDialogs dialogs;
-  platform::doubles::RecordingAudio audio;
-  platform::Platform os{ticks,
-                        random,
-                        pump,
-                        dialogs,
-                        audio,
-                        "/nonexistent-vortlebee-folder",
-                        "/nonexistent-vortlebee-folder"};
-  game::Settings settings;
-  platform::QtArenaWindow window;
-  game::frmWorm arena(settings, os, window, platform::LoadArenaPictures());
-  window.SetEvents(arena);
+TEST_F(RealArenaWindow, KeyEventsReachTheGameAsKeyCodes) {
+  arena.emplace(settings, os, window, platform::LoadArenaPictures());
+  window.SetEvents(*arena);
   QWidget& widget = window.Widget();
-  const game::ArenaState& st = arena.State();
+  const game::ArenaState& st = arena->State();
 
   const auto send = [&](QEvent::Type type, int key, bool autoRepeat = false,
                         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -199,8 +296,8 @@ TEST(RealArenaWindow, KeyEventsReachTheGameAsKeyCodes) {
 
   window.Geometry().SetWidth(220 * window.Geometry().TwipsPerPixelX());
   window.Geometry().SetHeight(175 * window.Geometry().TwipsPerPixelY());
-  arena.State().appleX = 132;
-  arena.State().appleY = 57;
+  arena->State().appleX = 132;
+  arena->State().appleY = 57;
   send(QEvent::KeyPress, Qt::Key_F1);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, "132 57 form: 214 148");

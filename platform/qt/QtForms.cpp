@@ -149,17 +149,17 @@ class ArenaWidget final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
+    // A paint the frame did not ask for (the window uncovered, a grab)
+    // leaves what the screen shows unknown: the next frame sends it whole.
+    if (!owner_.refreshing_) owner_.screen_.Forget();
     QPainter painter(this);
     // Straight from the back buffer: no copy of it is made to paint from.
     const Surface& buffer = owner_.BackBuffer();
     const QImage image(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(),
                        buffer.Height(), buffer.Width() * 4, QImage::Format_RGB32);
     const QRect inside(0, 0, buffer.Width(), buffer.Height());
-    for (const QRect& part : event->region() & inside) {
+    for (const QRect& part : event->region() & inside)
       painter.drawImage(part.topLeft(), image, part);
-      owner_.screen_.Shown(buffer, PixelBox{part.left(), part.top(), part.right() + 1,
-                                            part.bottom() + 1});
-    }
     for (const QRect& part : event->region() - inside)
       painter.fillRect(part, QColor(240, 240, 240));
   }
@@ -215,14 +215,18 @@ void QtArenaWindow::Unload() {
 // Only the pixels the frame really changed are painted, at once: a frame of
 // an ordinary game sends a few small boxes to the display and nothing more.
 void QtArenaWindow::Refresh() {
-  // A hidden window is painted whole when it shows again.
+  // A hidden window is painted whole when it shows again; until then what
+  // was drawn stays noted.
   if (!widget_->isVisible()) return;
   Surface& buffer = BackBuffer();
   buffer.TakeDrawnBoxes(drawn_);
-  screen_.Changed(buffer, drawn_, changed_);
+  screen_.Update(buffer, drawn_, changed_);
   QRegion region;
-  for (const PixelBox& box : changed_) region += QRect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  for (const PixelBox& box : changed_)
+    region += QRect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  refreshing_ = true;
   widget_->repaint(region);
+  refreshing_ = false;
 }
 
 void QtArenaWindow::SetScoreLabel(const std::string& caption, bool visible) {

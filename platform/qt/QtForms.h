@@ -83,6 +83,7 @@ class QtArenaWindow final : public ArenaWindow {
   ScreenCopy screen_;
   std::vector<PixelBox> drawn_;
   std::vector<PixelBox> changed_;
+  bool refreshing_ = false;
 };
 
 }  // namespace platform
