@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "app/GameApp.h"
-#include "platform/qt/EventDispatcher.h"
+#include "platform/qt/QtStartup.h"
 
 int main(int argc, char** argv) {
-  platform::PreferQtEventLoop();
+  platform::ChooseQtDefaults();
   QApplication application(argc, argv);
   app::GameApp game;
   game.Open();

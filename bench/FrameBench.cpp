@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <chrono>
+#include <vector>
 
 #include "ArenaHarness.h"
+#include "platform/ScreenCopy.h"
 
 namespace {
 
@@ -29,9 +32,16 @@ void CoilBody(ArenaHarness& h, int length) {
   s.growth = 0;
 }
 
+// What is timed: the frame's drawing alone, or with finding what the
+// screen must be sent, which the window does after every frame.
+enum class Timed { Frame, FrameAndChanges };
+
 // Each iteration starts again from the same arena, so every measured frame
-// is alike; the restore is not measured.
-void RunFrames(benchmark::State& state, const GameChoice& choice, bool daggers) {
+// is alike; the restore is not measured. Only the frame is timed, on the
+// steady clock: pausing the benchmark's own timer reads the processor clock
+// through a system call, which on a virtual machine costs as much as an
+// ordinary frame.
+void RunFrames(benchmark::State& state, const GameChoice& choice, bool daggers, Timed timed) {
   ArenaHarness h;
   h.Start(choice);
   h.RunFrames(1);
@@ -42,27 +52,50 @@ void RunFrames(benchmark::State& state, const GameChoice& choice, bool daggers) 
   if (daggers)
     for (int d = 1; d <= game::kDaggerCount; ++d)
       s.daggers[static_cast<size_t>(d)] = game::Segment{30.0 + 30 * d, 50, true};
+  // The screen shows the arena as it is: the last frame's boxes are taken.
+  std::vector<platform::PixelBox> drawn;
+  std::vector<platform::PixelBox> changed;
+  platform::ScreenCopy shownBefore;
+  h.Buffer().TakeDrawnBoxes(drawn);
+  shownBefore.Update(h.Buffer(), drawn, changed);
   const game::ArenaState saved = s;
   const platform::Surface savedBuffer = h.Buffer();
+  platform::ScreenCopy shown;
   for (auto _ : state) {
-    state.PauseTiming();
     s = saved;
     h.Buffer() = savedBuffer;
-    state.ResumeTiming();
+    if (timed == Timed::FrameAndChanges) shown = shownBefore;
+    const auto began = std::chrono::steady_clock::now();
     h.arena.DrawWorm();
+    if (timed == Timed::FrameAndChanges) {
+      h.Buffer().TakeDrawnBoxes(drawn);
+      shown.Update(h.Buffer(), drawn, changed);
+    }
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
   }
   if (h.GameEnded()) state.SkipWithError("the worm died during the benchmark");
 }
 
 void BM_StandardFrame(benchmark::State& state) {
-  RunFrames(state, GameChoice{0, 3, 2, 1, 1, 1}, false);
+  RunFrames(state, GameChoice{0, 3, 2, 1, 1, 1}, false, Timed::Frame);
 }
-BENCHMARK(BM_StandardFrame)->Arg(1000)->Arg(9000);
+BENCHMARK(BM_StandardFrame)->Arg(1000)->Arg(9000)->UseManualTime();
+
+void BM_StandardFrameAndChanges(benchmark::State& state) {
+  RunFrames(state, GameChoice{0, 3, 2, 1, 1, 1}, false, Timed::FrameAndChanges);
+}
+BENCHMARK(BM_StandardFrameAndChanges)->Arg(1000)->Arg(9000)->UseManualTime();
 
 void BM_DaggarDropFrame(benchmark::State& state) {
-  RunFrames(state, GameChoice{4, 3, 2, 1, 1, 1}, true);
+  RunFrames(state, GameChoice{4, 3, 2, 1, 1, 1}, true, Timed::Frame);
 }
-BENCHMARK(BM_DaggarDropFrame)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_DaggarDropFrame)->Arg(1000)->Arg(10000)->UseManualTime();
+
+void BM_DaggarDropFrameAndChanges(benchmark::State& state) {
+  RunFrames(state, GameChoice{4, 3, 2, 1, 1, 1}, true, Timed::FrameAndChanges);
+}
+BENCHMARK(BM_DaggarDropFrameAndChanges)->Arg(1000)->Arg(10000)->UseManualTime();
 
 }  // namespace
 

@@ -40,7 +40,7 @@
 
 #include "app/GameApp.h"
 #include "platform/Numbers.h"
-#include "platform/qt/EventDispatcher.h"
+#include "platform/qt/QtStartup.h"
 
 namespace {
 
@@ -271,8 +271,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", o.x11 ? "xcb" : "offscreen");
-  // The same event loop as the game itself.
-  platform::PreferQtEventLoop();
+  // The same Qt settings as the game itself.
+  platform::ChooseQtDefaults();
   QApplication application(argc, argv);
   app::GameApp game;
   game.Open();
