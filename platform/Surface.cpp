@@ -96,28 +96,28 @@ struct ChangedRows {
   int last = 0;
 };
 
+template <RasterOp op>
+uint32_t Combined(uint32_t dst, Rgb src) {
+  if constexpr (op == RasterOp::SRCCOPY) return kOpaque | src;
+  if constexpr (op == RasterOp::SRCAND) return kOpaque | (dst & src);
+  if constexpr (op == RasterOp::SRCPAINT) return kOpaque | (dst | src);
+}
+
 // A copy from inside the picture, row by row, with the operation chosen once.
-// The walls and the apple are copied over themselves every frame: noting
-// which rows really changed keeps them out of what the screen is sent.
+// The walls and the apple are copied over themselves every frame: a row is
+// read before it is written, and only rows that change are noted and written.
 template <RasterOp op>
 ChangedRows CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy,
                         int width, int height) {
   ChangedRows changed{height, 0};
   for (int r = 0; r < height; ++r, dst += dstStride) {
     const Rgb* src = source.Row(sy + r) + sx;
-    uint32_t differs = 0;
-    for (int i = 0; i < width; ++i) {
-      uint32_t next = 0;
-      if constexpr (op == RasterOp::SRCCOPY) next = kOpaque | src[i];
-      if constexpr (op == RasterOp::SRCAND) next = kOpaque | (dst[i] & src[i]);
-      if constexpr (op == RasterOp::SRCPAINT) next = kOpaque | (dst[i] | src[i]);
-      differs |= dst[i] ^ next;
-      dst[i] = next;
-    }
-    if (differs != 0) {
-      changed.first = std::min(changed.first, r);
-      changed.last = r + 1;
-    }
+    int i = 0;
+    while (i < width && dst[i] == Combined<op>(dst[i], src[i])) ++i;
+    if (i == width) continue;
+    for (; i < width; ++i) dst[i] = Combined<op>(dst[i], src[i]);
+    changed.first = std::min(changed.first, r);
+    changed.last = r + 1;
   }
   if (changed.last == 0) changed.first = 0;
   return changed;
@@ -126,11 +126,11 @@ ChangedRows CombineRows(uint32_t* dst, int dstStride, const Picture& source, int
 uint32_t Combine(uint32_t dst, Rgb src, RasterOp op) {
   switch (op) {
     case RasterOp::SRCCOPY:
-      return kOpaque | src;
+      return Combined<RasterOp::SRCCOPY>(dst, src);
     case RasterOp::SRCAND:
-      return kOpaque | (dst & src);
+      return Combined<RasterOp::SRCAND>(dst, src);
     case RasterOp::SRCPAINT:
-      return kOpaque | (dst | src);
+      return Combined<RasterOp::SRCPAINT>(dst, src);
   }
   return dst;
 }
