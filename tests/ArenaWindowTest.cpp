@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -68,9 +69,9 @@ class RealArenaWindow : public testing::Test {
   platform::QtArenaWindow window;
   std::optional<game::frmWorm> arena;
 
-  // A Standard game at Medium speed with the worm starting straight up.
-  void MakeArena() {
-    settings.gameType = game::kStandard;
+  // A game at Medium speed with the worm starting straight up.
+  void MakeArena(int32_t gameType = game::kStandard) {
+    settings.gameType = gameType;
     settings.speed = 1;         // Medium: two pixels a frame
     settings.controlStyle = 2;  // Tight: the worm starts straight up
     settings.arenaSize = 1;
@@ -210,6 +211,45 @@ TEST_F(RealArenaWindow, EveryFrameShowsTheBufferAndSendsOnlyWhatChanged) {
   ASSERT_GE(paintedPerFrame.size(), 70u);
   for (size_t f = 5; f < paintedPerFrame.size(); ++f)
     EXPECT_LE(paintedPerFrame[f], 64) << "frame " << f + 1 << " of an arena of " << arenaArea;
+  window.Unload();
+}
+
+// Shrinking makes the window narrower, then lower, every frame; the window
+// system is told each new size once, with both, and the window always has
+// the size the rules give when a frame is shown.
+TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
+  MakeArena(game::kShrinking);
+  QWidget& widget = window.Widget();
+  struct Resizes : QObject {
+    std::vector<QSize> sizes;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Resize)
+        sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+      return false;
+    }
+  } resizes;
+  widget.installEventFilter(&resizes);
+  int frames = 0;
+  int framesAtAnotherSize = 0;
+  arena->onFrameShown = [&] {
+    ++frames;
+    if (widget.size() != QSize(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight()))
+      ++framesAtAnotherSize;
+    if (frames == 60) arena->State().running = false;
+  };
+  window.Show();
+  EXPECT_EQ(widget.size(), QSize(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight()))
+      << "shown at another size than the arena's";
+  arena->State().appleX = 20;
+  arena->State().appleY = 20;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 60; }, 20000));
+  EXPECT_EQ(framesAtAnotherSize, 0);
+  // Both sides lose a pixel at the same frame here: no size in between.
+  ASSERT_GE(resizes.sizes.size(), 5u);
+  for (size_t i = 1; i < resizes.sizes.size(); ++i) {
+    EXPECT_LT(resizes.sizes[i].width(), resizes.sizes[i - 1].width()) << i;
+    EXPECT_LT(resizes.sizes[i].height(), resizes.sizes[i - 1].height()) << i;
+  }
   window.Unload();
 }
 

@@ -163,6 +163,10 @@ class ArenaWidget final : public QWidget {
     for (const QRect& part : event->region() - inside)
       painter.fillRect(part, QColor(240, 240, 240));
   }
+  void showEvent(QShowEvent* event) override {
+    owner_.ApplySize();  // before the window system maps the window
+    QWidget::showEvent(event);
+  }
   void moveEvent(QMoveEvent* event) override {
     QWidget::moveEvent(event);
     if (!owner_.applyingGeometry_ && isVisible()) owner_.TakeRealPosition();
@@ -215,6 +219,7 @@ void QtArenaWindow::Unload() {
 // Only the pixels the frame really changed are painted, at once: a frame of
 // an ordinary game sends a few small boxes to the display and nothing more.
 void QtArenaWindow::Refresh() {
+  ApplySize();
   // A hidden window is painted whole when it shows again; until then what
   // was drawn stays noted.
   if (!widget_->isVisible()) return;
@@ -251,7 +256,22 @@ void QtArenaWindow::OnMoved() {
   applyingGeometry_ = false;
 }
 
+// A frame of Shrinking makes the window narrower, then lower. The window
+// system is told the new size once, with both: when the frame is shown, when
+// the window is shown, or at the next pass of the event loop, whichever
+// comes first.
 void QtArenaWindow::OnResized() {
+  if (resizePending_) return;
+  if (widget_->minimumSize() == widget_->maximumSize() &&
+      widget_->maximumSize() == QSize(Geometry().ScaleWidth(), Geometry().ScaleHeight()))
+    return;
+  resizePending_ = true;
+  QTimer::singleShot(0, widget_.get(), [this] { ApplySize(); });
+}
+
+void QtArenaWindow::ApplySize() {
+  if (!resizePending_) return;
+  resizePending_ = false;
   widget_->setFixedSize(Geometry().ScaleWidth(), Geometry().ScaleHeight());
 }
 

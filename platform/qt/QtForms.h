@@ -75,6 +75,7 @@ class QtArenaWindow final : public ArenaWindow {
  private:
   friend class ArenaWidget;
   void TakeRealPosition();
+  void ApplySize();
 
   std::unique_ptr<ArenaWidget> widget_;
   std::unique_ptr<QtFormHost> host_;
@@ -84,6 +85,7 @@ class QtArenaWindow final : public ArenaWindow {
   std::vector<PixelBox> drawn_;
   std::vector<PixelBox> changed_;
   bool refreshing_ = false;
+  bool resizePending_ = false;
 };
 
 }  // namespace platform
