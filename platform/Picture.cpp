@@ -7,6 +7,7 @@ namespace platform {
 Picture::Picture(int width, int height, std::vector<Rgb> pixels, Beyond beyond)
     : width_(width), height_(height), pixels_(std::move(pixels)), beyond_(beyond) {
   pixels_.resize(static_cast<size_t>(std::max(0, width_) * std::max(0, height_)), kWhite);
+  for (uint32_t& p : pixels_) p |= kOpaque;
 }
 
 namespace {
@@ -22,9 +23,9 @@ std::optional<Rgb> Picture::AtBeyondEdge(int x, int y) const {
     case platform::Beyond::Nothing:
       return std::nullopt;
     case platform::Beyond::Tile:
-      return Row(Wrap(y, height_))[Wrap(x, width_)];
+      return OpaqueRow(Wrap(y, height_))[Wrap(x, width_)] & kWhite;
     case platform::Beyond::Extend:
-      return Row(std::clamp(y, 0, height_ - 1))[std::clamp(x, 0, width_ - 1)];
+      return OpaqueRow(std::clamp(y, 0, height_ - 1))[std::clamp(x, 0, width_ - 1)] & kWhite;
   }
   return std::nullopt;
 }

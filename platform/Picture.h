@@ -24,6 +24,8 @@ inline constexpr int BlueOf(Rgb c) {
 }
 inline constexpr Rgb kBlack = 0;
 inline constexpr Rgb kWhite = 0xffffff;
+// The alpha of every pixel the back buffer holds: all are opaque.
+inline constexpr uint32_t kOpaque = 0xff000000u;
 
 // What a copy reads beyond the picture's own edge.
 enum class Beyond {
@@ -41,12 +43,15 @@ class Picture {
   int Height() const { return height_; }
   Beyond BeyondEdge() const { return beyond_; }
   // The colour a copy takes from (x, y), which may lie beyond the edge.
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   std::optional<Rgb> At(int x, int y) const {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) return Row(y)[x];
+    if (Contains(x, y)) return OpaqueRow(y)[x] & kWhite;
     return AtBeyondEdge(x, y);
   }
-  // One row of the picture's own pixels, 0 <= y < Height().
-  const Rgb* Row(int y) const {
+  // One row of the picture's own pixels, 0 <= y < Height(), held as the back
+  // buffer holds its pixels, opaque (0xffRRGGBB): a copy of a row is a plain
+  // copy of memory.
+  const uint32_t* OpaqueRow(int y) const {
     return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
   }
 
@@ -55,7 +60,7 @@ class Picture {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Rgb> pixels_;
+  std::vector<uint32_t> pixels_;
   Beyond beyond_ = Beyond::Nothing;
 };
 

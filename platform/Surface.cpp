@@ -6,13 +6,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 namespace platform {
 
 namespace {
-constexpr uint32_t kOpaque = 0xff000000u;
 constexpr int kDotsPerMeterAt96Dpi = 3780;
 }  // namespace
 
@@ -56,7 +56,7 @@ PixelBox Union(const PixelBox& a, const PixelBox& b) {
 }
 }  // namespace
 
-void Surface::NoteDrawn(PixelBox box) {
+void Surface::JoinDrawn(PixelBox box) {
   // A frame draws a few points at the head and the tail, the apple, the
   // walls and the score. Boxes that lie close join as long as that adds
   // little area, so the screen is compared over little more than what was
@@ -97,7 +97,7 @@ struct ChangedRows {
 };
 
 template <RasterOp op>
-uint32_t Combined(uint32_t dst, Rgb src) {
+uint32_t Combined(uint32_t dst, uint32_t src) {
   if constexpr (op == RasterOp::SRCCOPY) return kOpaque | src;
   if constexpr (op == RasterOp::SRCAND) return kOpaque | (dst & src);
   if constexpr (op == RasterOp::SRCPAINT) return kOpaque | (dst | src);
@@ -110,12 +110,19 @@ template <RasterOp op>
 ChangedRows CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy,
                         int width, int height) {
   ChangedRows changed{height, 0};
+  const size_t bytes = static_cast<size_t>(width) * sizeof(uint32_t);
   for (int r = 0; r < height; ++r, dst += dstStride) {
-    const Rgb* src = source.Row(sy + r) + sx;
-    int i = 0;
-    while (i < width && dst[i] == Combined<op>(dst[i], src[i])) ++i;
-    if (i == width) continue;
-    for (; i < width; ++i) dst[i] = Combined<op>(dst[i], src[i]);
+    const uint32_t* src = source.OpaqueRow(sy + r) + sx;
+    if constexpr (op == RasterOp::SRCCOPY) {
+      // Both rows hold opaque pixels: compare and copy them as memory.
+      if (std::memcmp(dst, src, bytes) == 0) continue;
+      std::memcpy(dst, src, bytes);
+    } else {
+      int i = 0;
+      while (i < width && dst[i] == Combined<op>(dst[i], src[i])) ++i;
+      if (i == width) continue;
+      for (; i < width; ++i) dst[i] = Combined<op>(dst[i], src[i]);
+    }
     changed.first = std::min(changed.first, r);
     changed.last = r + 1;
   }
@@ -178,12 +185,18 @@ void Surface::BitBlt(int x, int y, int width, int height, const Picture& source,
 
 void Surface::CopyPixel(int x, int y, const Picture& source, int srcX, int srcY) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const std::optional<Rgb> src = source.At(srcX, srcY);
-  if (!src) return;
+  uint32_t value = 0;
+  if (source.Contains(srcX, srcY)) {
+    value = source.OpaqueRow(srcY)[srcX];  // the worm's points: straight from the row
+  } else {
+    const std::optional<Rgb> beyond = source.At(srcX, srcY);
+    if (!beyond) return;
+    value = kOpaque | *beyond;
+  }
   CoverText(x, y, x + 1, y + 1);
   uint32_t& pixel = At(x, y);
-  if (pixel == (kOpaque | *src)) return;
-  pixel = kOpaque | *src;
+  if (pixel == value) return;
+  pixel = value;
   NoteDrawn(PixelBox{x, y, x + 1, y + 1});
 }
 

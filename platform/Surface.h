@@ -101,7 +101,18 @@ class Surface {
       CoverTextPixels(x0, y0, x1, y1);
   }
   void CoverTextPixels(int x0, int y0, int x1, int y1);
-  void NoteDrawn(PixelBox box);
+  // Notes that box has been drawn into. A long body drawn again point by
+  // point lies inside the first box, the whole buffer after a redraw, so that
+  // one is tried at once.
+  void NoteDrawn(PixelBox box) {
+    if (!drawn_.empty()) {
+      const PixelBox& first = drawn_.front();
+      if (box.x0 >= first.x0 && box.y0 >= first.y0 && box.x1 <= first.x1 && box.y1 <= first.y1)
+        return;
+    }
+    JoinDrawn(box);
+  }
+  void JoinDrawn(PixelBox box);
   void NoteAllDrawn() { drawn_.assign(1, PixelBox{0, 0, width_, height_}); }
   uint32_t& At(int x, int y) {
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
