@@ -15,12 +15,12 @@
 // runs in the game's own process but is no part of the game: its time is
 // measured apart and left out of the game's share, and shown as "pilot".
 //
-// A held arrow keeps the worm alive in Standard and Daggar Drop only; in the
-// other types its body or hunger catches up with it within seconds. With
-// --steer the worm is steered instead: every frame it looks ahead along the
-// three ways it can go (Left, straight, Right) in the back buffer, as far as
-// a second of play, and takes the one that stays clear longest, heading for
-// the apple in The Diet of Worms, which starves a worm that does not eat.
+// A held arrow keeps the worm alive in Standard only; in the other types its
+// body, hunger, the daggers or the closing walls catch up with it within
+// seconds. With --steer the worm is steered instead by the pilot below (the
+// Steering class), which looks ahead in the back buffer every frame; it also
+// answers the "Level complete!" message at once, so that a new level goes on
+// being measured. Every message the game shows is written to stderr.
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -35,7 +36,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameApp.h"
@@ -127,42 +130,273 @@ class PaintClock final : public QObject {
   std::vector<Clock::time_point> paints;
 };
 
-// The three ways the worm can go in the next frames.
+// The three ways the worm can go in a frame: the Left arrow takes one unit
+// off the heading, the Right arrow adds one.
 enum class Turn { Left = -1, Straight = 0, Right = 1 };
-constexpr int kLookAheadFrames = 150;
 
-// How many frames the worm can keep turning this way before its head meets a
-// wall or a pure-black pixel, with a little credit for facing the target.
-double ClearAhead(app::GameApp& game, Turn turn, double targetX, double targetY, bool hasTarget) {
-  game::ArenaState& st = game.arena.State();
-  const game::Segment& head = st.Point(st.headIndex);
-  const platform::Surface& buffer = game.arenaWindow.BackBuffer();
-  const int w = buffer.Width();
-  const int h = buffer.Height();
-  const int speed = game.settings.speed;
-  double x = head.x;
-  double y = head.y;
-  int heading = st.heading;
-  int frames = 0;
-  for (; frames < kLookAheadFrames; ++frames) {
-    heading += static_cast<int>(turn);
-    const double angle = num::kPi * heading / st.turnSteps;
-    bool blocked = false;
-    for (int step = 0; step < speed && !blocked; ++step) {
-      x += std::cos(angle);
-      y += std::sin(angle);
-      const int px = num::Round(x);
-      const int py = num::Round(y);
-      blocked = px <= 7 || py <= 7 || px >= w - 8 || py >= h - 8 ||
-                buffer.GetPixel(px, py) == platform::kBlack;
-    }
-    if (blocked) break;
+// One stretch of a plan: `turn` held for `frames` frames.
+struct Stretch {
+  Turn turn;
+  int frames;
+};
+
+// Where the worm is and which way it faces.
+struct Pose {
+  double x;
+  double y;
+  int heading;
+};
+
+// A box the head touches when inside it, closed on all sides.
+struct Box {
+  double x0;
+  double y0;
+  double x1;
+  double y1;
+  bool Holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  double Distance(double x, double y) const {
+    const double dx = std::max({x0 - x, 0.0, x - x1});
+    const double dy = std::max({y0 - y, 0.0, y - y1});
+    return std::sqrt(dx * dx + dy * dy);
   }
-  if (!hasTarget) return frames;
-  const double toTarget = std::hypot(targetX - x, targetY - y);
-  return std::min(frames, 40) - toTarget / 4.0;
-}
+};
 
+// What running a plan gave: frames run before the head came too near
+// something solid (at most the horizon), and the first frame at which it
+// touched the target, or -1.
+struct Outcome {
+  int clear = 0;
+  int reached = -1;
+  // Frames to the target by this plan and then a beeline from where it
+  // comes nearest: how well the first move heads for a target out of reach.
+  double estimate = 1e9;
+};
+
+// How far ahead every plan is run: a second and a half, long enough to see
+// that a lane leads somewhere and to turn round in it.
+constexpr int kHorizonFrames = 75;
+// A plan that touches the target counts only when it runs clear for a few
+// frames more: the head does not end its way in the wall behind an apple.
+// Escapes after that are left to the frames that follow, each of which
+// again takes only a first move with a clear plan.
+constexpr int kFramesAfterApple = 6;
+// Frames of turning tried after the straight stretch, up to a full circle at
+// Medium steering (26 units a half turn).
+constexpr int kFullTurnFrames = 56;
+
+// How near the pilot lets the head come to walls and solid pixels: with
+// care it keeps a pixel or two of air; when no plan is clear with care, it
+// takes whatever the game itself would let through.
+enum class Care { Wide, Narrow };
+
+// One frame's view of the arena for trying plans in: the back buffer's pure
+// black pixels (body and walls), and the walls by their coordinates, moving
+// in with every frame ahead as a shrinking window closes.
+class Lookahead {
+ public:
+  // `trail` is scratch room for marking the pixels a plan passes, kept from
+  // frame to frame so that it need not be cleared: `runs` numbers every plan
+  // ever run.
+  Lookahead(const platform::Surface& buffer, const game::ArenaState& st, int speed,
+            const platform::WindowGeometry& window, double shrinkTwips, const Box* door,
+            std::vector<uint64_t>& trail, uint64_t& runs)
+      : w_(buffer.Width()),
+        h_(buffer.Height()),
+        speed_(speed),
+        body_(st.wormLength + std::max<int>(st.growth, 0)),
+        door_(door),
+        trail_(trail),
+        runs_(runs) {
+    trail_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+    MarkSolid(buffer, NeckPixels(st));
+    for (int i = 0; i < 2 * st.turnSteps; ++i) {
+      const double angle = num::kPi * i / st.turnSteps;
+      steps_.push_back({std::cos(angle), std::sin(angle)});
+    }
+    // The client size after each frame ahead, rounded as the window rounds it.
+    platform::WindowGeometry future(window.TwipsPerPixelX(), window.TwipsPerPixelY());
+    for (int frame = 0; frame <= kHorizonFrames + 1; ++frame) {
+      future.SetWidth(window.Width() - frame * shrinkTwips);
+      future.SetHeight(window.Height() - frame * shrinkTwips);
+      sizes_.emplace_back(future.ScaleWidth(), future.ScaleHeight());
+    }
+  }
+
+  // Runs the plan from the pose, its last stretch held to the horizon, for
+  // at most `limit` frames.
+  Outcome Run(Pose pose, const std::vector<Stretch>& plan, const Box* target, Care care,
+              int limit) const {
+    Outcome out;
+    ++runs_;
+    int step = 0;
+    for (size_t s = 0; s < plan.size(); ++s) {
+      const int frames = s + 1 == plan.size() ? kHorizonFrames : plan[s].frames;
+      for (int i = 0; i < frames && out.clear < limit; ++i) {
+        pose.heading += static_cast<int>(plan[s].turn);
+        const auto [dx, dy] = Step(pose.heading);
+        for (int k = 0; k < speed_; ++k) {
+          pose.x += dx;
+          pose.y += dy;
+          if (out.reached < 0 && target != nullptr && target->Holds(pose.x, pose.y))
+            out.reached = out.clear;
+          // Through the open door the level ends: nothing lies beyond it.
+          if (door_ != nullptr && door_->Holds(pose.x, pose.y)) {
+            out.clear = kHorizonFrames;
+            return out;
+          }
+          if (Blocked(pose.x, pose.y, out.clear, care) || CrossesTrail(pose, step++)) return out;
+        }
+        ++out.clear;
+        if (out.reached < 0 && target != nullptr)
+          out.estimate =
+              std::min(out.estimate, out.clear + target->Distance(pose.x, pose.y) / speed_);
+      }
+    }
+    return out;
+  }
+
+  // Solid pixels a few pixels to either side of the path of `turn` held for
+  // a few frames: how closely that way keeps to what is already there,
+  // which leaves the open space in one piece.
+  int Contact(Pose pose, Turn turn) const {
+    constexpr int kFrames = 6;
+    constexpr double kReach = 3;
+    int touching = 0;
+    for (int i = 0; i < kFrames; ++i) {
+      pose.heading += static_cast<int>(turn);
+      const auto [dx, dy] = Step(pose.heading);
+      pose.x += speed_ * dx;
+      pose.y += speed_ * dy;
+      touching += Solid(pose.x - kReach * dy, pose.y + kReach * dx, Care::Wide);
+      touching += Solid(pose.x + kReach * dy, pose.y - kReach * dx, Care::Wide);
+    }
+    return touching;
+  }
+
+ private:
+  // Whether the head meets the body it has laid along this same plan: a
+  // point it passed more than a neck's length of steps ago that is still
+  // part of the body then. Each run marks the pixels it passes with its own
+  // number and the step.
+  bool CrossesTrail(const Pose& pose, int step) const {
+    constexpr int kNeckSteps = 12;
+    const int px = num::Round(pose.x);
+    const int py = num::Round(pose.y);
+    if (px < 0 || py < 0 || px >= w_ || py >= h_) return false;
+    uint64_t& mark = trail_[static_cast<size_t>(py * w_ + px)];
+    const auto mine = static_cast<uint64_t>(runs_) << 32;
+    if ((mark >> 32) == runs_ && step - static_cast<int>(mark & 0xffffffffu) > kNeckSteps &&
+        step - static_cast<int>(mark & 0xffffffffu) < body_)
+      return true;
+    mark = mine | static_cast<uint32_t>(step);
+    return false;
+  }
+
+  // The unit step of a heading, as the game computes it.
+  std::pair<double, double> Step(int heading) const {
+    const int turns = static_cast<int>(steps_.size());
+    return steps_[static_cast<size_t>(((heading % turns) + turns) % turns)];
+  }
+
+  // The head and the points just behind it: every path starts beside them,
+  // so they are not in its way.
+  std::vector<size_t> NeckPixels(const game::ArenaState& st) const {
+    constexpr int kNeckPoints = 8;
+    std::vector<size_t> neck;
+    int32_t index = st.headIndex;
+    for (int i = 0; i < kNeckPoints; ++i, index = st.PrevIndex(index)) {
+      const game::Segment& point = st.segments[static_cast<size_t>(index)];
+      const int px = num::Round(point.x);
+      const int py = num::Round(point.y);
+      if (point.active && px >= 0 && py >= 0 && px < w_ && py < h_)
+        neck.push_back(static_cast<size_t>(py * w_ + px));
+    }
+    return neck;
+  }
+
+  // The game kills a head that lands on a pure black pixel with an older
+  // point of the body within a pixel of it, which the pixel may not even
+  // belong to: every pixel next to a black one is unsafe (narrow), and with
+  // care one more pixel off to the sides (wide).
+  void MarkSolid(const platform::Surface& buffer, const std::vector<size_t>& neck) {
+    const auto cells = static_cast<size_t>(w_) * static_cast<size_t>(h_);
+    std::vector<uint8_t> black(cells, 0);
+    const uint32_t* bits = buffer.Bits();
+    for (size_t at = 0; at < cells; ++at) black[at] = (bits[at] & 0xffffffu) == 0;
+    for (size_t at : neck) black[at] = 0;
+    near_ = Grow(black, true);
+    grown_ = Grow(near_, false);
+  }
+
+  // Marks every cell next to a marked one: the eight around it, or only the
+  // four beside it. Plain passes over rows and columns, as this runs every
+  // frame over the whole arena.
+  std::vector<uint8_t> Grow(const std::vector<uint8_t>& cells, bool diagonals) const {
+    std::vector<uint8_t> across(cells);
+    for (int y = 0; y < h_; ++y) {
+      const uint8_t* in = &cells[static_cast<size_t>(y * w_)];
+      uint8_t* out = &across[static_cast<size_t>(y * w_)];
+      for (int x = 1; x + 1 < w_; ++x) out[x] = in[x - 1] | in[x] | in[x + 1];
+    }
+    const std::vector<uint8_t>& upDown = diagonals ? across : cells;
+    std::vector<uint8_t> grown(across);
+    for (int y = 1; y + 1 < h_; ++y) {
+      const uint8_t* above = &upDown[static_cast<size_t>((y - 1) * w_)];
+      const uint8_t* below = &upDown[static_cast<size_t>((y + 1) * w_)];
+      uint8_t* out = &grown[static_cast<size_t>(y * w_)];
+      for (int x = 0; x < w_; ++x) out[x] |= above[x] | below[x];
+    }
+    return grown;
+  }
+
+  bool Solid(double x, double y, Care care) const {
+    const int px = num::Round(x);
+    const int py = num::Round(y);
+    if (px < 0 || py < 0 || px >= w_ || py >= h_) return true;
+    return (care == Care::Wide ? grown_ : near_)[static_cast<size_t>(py * w_ + px)] != 0;
+  }
+
+  // The game kills a head on a wall's 5-pixel band or beyond it; with care
+  // the pilot keeps a little further off. `frame` counts from the next one.
+  bool Blocked(double x, double y, int frame, Care care) const {
+    const double margin = care == Care::Wide ? 2.5 : 0.3;
+    const auto [w, h] = sizes_[static_cast<size_t>(frame + 1)];
+    const bool inDoorway = door_ != nullptr && x >= door_->x0 && x <= door_->x1;
+    if (x <= 5 + margin || x >= w - 5 - margin || y >= h - 5 - margin) return true;
+    if (y <= 5 + margin && !inDoorway) return true;
+    return Solid(x, y, care);
+  }
+
+  int w_;
+  int h_;
+  int speed_;
+  int body_;  // points the body has or will have
+  const Box* door_;
+  std::vector<uint64_t>& trail_;
+  uint64_t& runs_;
+  std::vector<uint8_t> near_;
+  std::vector<uint8_t> grown_;
+  std::vector<std::pair<double, double>> steps_;
+  std::vector<std::pair<int, int>> sizes_;
+};
+
+// What each first move can lead to.
+struct Prospect {
+  Turn turn;
+  int clear = 0;         // the longest clear run of any plan that starts so
+  double reached = 1e9;  // the soonest the target is touched safely, or an estimate
+  int contact = 0;
+};
+
+// Steers the worm by pressing and releasing the arrows as a player would.
+// Every frame it tries plans that start with Left, straight or Right and go
+// on as "straight for a while, turn for a while, then straight", and keeps to
+// first moves after which some plan stays clear for the whole horizon. Of
+// those it heads for the target where there is one (the apple in The Diet of
+// Worms, which starves a worm that does not eat, and in Shrinking, whose
+// closing walls only a new level pushes back; then the open door); elsewhere
+// it keeps close to the walls and its own body, so that a long body coils up
+// along the edges and leaves the middle open.
 class Steering {
  public:
   explicit Steering(app::GameApp& game) : game_(game) {}
@@ -178,24 +412,101 @@ class Steering {
 
  private:
   void Steer() {
-    const game::ArenaState& st = game_.arena.State();
+    game::ArenaState& st = game_.arena.State();
     if (!st.running || !st.HasRing()) return;
-    const bool hungry = game_.settings.gameType == game::kDietOfWorms && !st.doorOpen;
-    const double tx = st.appleX + st.appleW / 2.0;
-    const double ty = st.appleY + st.appleH / 2.0;
-    Turn best = held_;
-    double bestScore = ClearAhead(game_, held_, tx, ty, hungry) + 0.5;  // no needless change
-    for (Turn turn : {Turn::Straight, Turn::Left, Turn::Right}) {
-      const double score = ClearAhead(game_, turn, tx, ty, hungry);
-      if (score > bestScore) {
-        best = turn;
-        bestScore = score;
+    const int type = game_.settings.gameType;
+    const platform::WindowGeometry& window = game_.arenaWindow.Geometry();
+    std::optional<Box> target;
+    std::optional<Box> door;
+    if (type == game::kShrinking && st.doorOpen) {
+      const double middle = window.ScaleWidth() / 2.0;
+      door = Box{middle - 8, -10, middle + 8, 5};
+      target = door;
+    } else if ((type == game::kDietOfWorms || type == game::kShrinking) && !st.doorOpen) {
+      target = Box{st.appleX - 1, st.appleY - 1, st.appleX + st.appleW, st.appleY + st.appleH};
+    }
+    // A shrinking window loses 1 twip a frame on Easy, 2 on Medium, 3 on Hard.
+    const int difficulty = game_.settings.difficulty;
+    const double shrink = type != game::kShrinking ? 0
+                          : difficulty == 0        ? 1
+                          : difficulty == 1        ? 2
+                                                   : 3;
+    const Lookahead ahead(game_.arenaWindow.BackBuffer(), st, game_.settings.speed, window, shrink,
+                          door ? &*door : nullptr, trail_, runs_);
+    const game::Segment& head = st.Point(st.headIndex);
+    const Pose pose{head.x, head.y, st.heading};
+    const Turn held = st.leftDown ? Turn::Left : st.rightDown ? Turn::Right : Turn::Straight;
+    const Box* aim = target ? &*target : nullptr;
+    std::vector<Prospect> prospects = Weigh(ahead, pose, held, aim, Care::Wide);
+    if (std::none_of(prospects.begin(), prospects.end(), Safe))
+      prospects = Weigh(ahead, pose, held, nullptr, Care::Narrow);
+    Press(held, Choose(prospects, aim != nullptr));
+  }
+
+  static bool Safe(const Prospect& p) { return p.clear >= kHorizonFrames; }
+
+  // The first prospect is straight on and the second the arrow held now, so
+  // that among equals the worm neither wobbles nor circles.
+  static std::vector<Prospect> Weigh(const Lookahead& ahead, Pose pose, Turn held,
+                                     const Box* target, Care care) {
+    std::vector<Prospect> prospects;
+    for (Turn first : {Turn::Straight, held, Turn::Left, Turn::Right})
+      if (std::none_of(prospects.begin(), prospects.end(),
+                       [&](const Prospect& p) { return p.turn == first; }))
+        prospects.push_back(WeighMove(ahead, pose, first, target, care));
+    return prospects;
+  }
+
+  // Tries the plans that begin with `first` for one frame.
+  static Prospect WeighMove(const Lookahead& ahead, Pose pose, Turn first, const Box* target,
+                            Care care) {
+    Prospect p{first};
+    int soonest = kHorizonFrames;  // the soonest touch of the target by a plan
+    for (int straight : {0, 8, 20, 40})
+      for (Turn then : {Turn::Left, Turn::Right})
+        for (int frames = 0; frames <= kFullTurnFrames; frames += 4) {
+          if (then == Turn::Right && frames == 0) continue;  // the same as Left for 0 frames
+          // Past a full turn the worm circles on to the horizon.
+          const Turn last = frames == kFullTurnFrames ? then : Turn::Straight;
+          // Once some plan has shown the move safe, the others need only run
+          // as far as they might touch the target sooner.
+          const int limit = std::min(soonest + kFramesAfterApple, kHorizonFrames);
+          const Outcome o =
+              ahead.Run(pose, {{first, 1}, {Turn::Straight, straight}, {then, frames}, {last, 0}},
+                        target, care, Safe(p) ? limit : kHorizonFrames);
+          p.clear = std::max(p.clear, o.clear);
+          if (o.reached < 0) {
+            p.reached = std::min(p.reached, o.estimate);
+          } else if (o.clear >= std::min(kHorizonFrames, o.reached + kFramesAfterApple)) {
+            soonest = std::min(soonest, o.reached);
+            p.reached = std::min(p.reached, static_cast<double>(o.reached));
+          }
+          // Without a target, one plan that stays clear is all it takes.
+          if (target == nullptr && Safe(p)) {
+            p.contact = ahead.Contact(pose, first);
+            return p;
+          }
+        }
+    return p;
+  }
+
+  static Turn Choose(const std::vector<Prospect>& prospects, bool hasTarget) {
+    const Prospect* best = &prospects.front();
+    for (const Prospect& p : prospects) {
+      if (!Safe(*best)) {
+        if (Safe(p) || p.clear > best->clear) best = &p;
+      } else if (Safe(p)) {
+        const bool better = hasTarget ? p.reached < best->reached : p.contact > best->contact;
+        if (better) best = &p;
       }
     }
-    if (best == held_) return;
-    Send(QEvent::KeyRelease, held_);
-    Send(QEvent::KeyPress, best);
-    held_ = best;
+    return best->turn;
+  }
+
+  void Press(Turn held, Turn wanted) {
+    if (wanted == held) return;
+    Send(QEvent::KeyRelease, held);
+    Send(QEvent::KeyPress, wanted);
   }
 
   void Send(QEvent::Type type, Turn turn) {
@@ -205,8 +516,25 @@ class Steering {
   }
 
   app::GameApp& game_;
-  Turn held_ = Turn::Straight;
   double seconds_ = 0;
+  std::vector<uint64_t> trail_;
+  uint64_t runs_ = 0;
+};
+
+// Answers the "Level complete!" message at once, as a player eager for the
+// next level would, so that passing the door does not stop the measured
+// play; a game-over message is left for the run's end to find.
+class LevelMessageAnswerer final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box == nullptr) return false;
+    std::fprintf(stderr, "vortlebee-playcpu: the game says \"%s\"\n",
+                 box->text().toUtf8().constData());
+    if (box->text().startsWith("Level complete!")) QTimer::singleShot(0, box, &QMessageBox::accept);
+    return false;
+  }
 };
 
 struct Sample {
@@ -252,7 +580,8 @@ void Report(const Options& o, const Sample& start, const Sample& end,
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
       PeakRssMb(), wakeUps, ThreadCount(), stillPlaying ? "" : " (the game ended early)");
   std::printf(
-      "RESULT type=%d seconds=%.1f cpu=%.2f main=%.2f pilot=%.2f fps=%.1f paints_per_frame=%.2f p50=%.2f "
+      "RESULT type=%d seconds=%.1f cpu=%.2f main=%.2f pilot=%.2f fps=%.1f paints_per_frame=%.2f "
+      "p50=%.2f "
       "p99=%.2f max=%.2f rss=%.1f wakeups=%.2f playing=%d\n",
       o.type, wall, cpu, mainCpu, pilot, frames / wall,
       frames > 0 ? static_cast<double>(paints.size()) / frames : 0.0, Percentile(intervals, 0.5),
@@ -279,6 +608,9 @@ int main(int argc, char** argv) {
   PaintClock paintClock;
   paintClock.playing = [&] { return game.arena.State().running; };
   Steering steering(game);
+  LevelMessageAnswerer answerer;
+  application.installEventFilter(&answerer);
+
   game.arenaWindow.Widget().installEventFilter(&paintClock);
   Sample start;
   // The last frame's sample: a game that ends early is measured up to there,
