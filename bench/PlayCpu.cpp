@@ -184,6 +184,11 @@ constexpr int kFramesAfterApple = 6;
 // Medium steering (26 units a half turn).
 constexpr int kFullTurnFrames = 56;
 
+// Steps a pixel counts as solid for ever: a wall.
+constexpr uint16_t kForever = 0xffff;
+// With care, a pixel the tail leaves is not entered until this many steps later.
+constexpr int kTailGap = 4;
+
 // How near the pilot lets the head come to walls and solid pixels: with
 // care it keeps a pixel or two of air; when no plan is clear with care, it
 // takes whatever the game itself would let through.
@@ -208,7 +213,8 @@ class Lookahead {
         trail_(trail),
         runs_(runs) {
     trail_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
-    MarkSolid(buffer, NeckPixels(st));
+    near_ = Grow(SolidSteps(buffer, st), true);
+    grown_ = Grow(near_, false);
     for (int i = 0; i < 2 * st.turnSteps; ++i) {
       const double angle = num::kPi * i / st.turnSteps;
       steps_.push_back({std::cos(angle), std::sin(angle)});
@@ -244,7 +250,9 @@ class Lookahead {
             out.clear = kHorizonFrames;
             return out;
           }
-          if (Blocked(pose.x, pose.y, out.clear, care) || CrossesTrail(pose, step++)) return out;
+          if (Blocked(pose.x, pose.y, out.clear, step, care) || CrossesTrail(pose, step))
+            return out;
+          ++step;
         }
         ++out.clear;
         if (out.reached < 0 && target != nullptr)
@@ -267,8 +275,8 @@ class Lookahead {
       const auto [dx, dy] = Step(pose.heading);
       pose.x += speed_ * dx;
       pose.y += speed_ * dy;
-      touching += Solid(pose.x - kReach * dy, pose.y + kReach * dx, Care::Wide);
-      touching += Solid(pose.x + kReach * dy, pose.y - kReach * dx, Care::Wide);
+      touching += Solid(pose.x - kReach * dy, pose.y + kReach * dx, Care::Wide, 0);
+      touching += Solid(pose.x + kReach * dy, pose.y - kReach * dx, Care::Wide, 0);
     }
     return touching;
   }
@@ -298,73 +306,78 @@ class Lookahead {
     return steps_[static_cast<size_t>(((heading % turns) + turns) % turns)];
   }
 
-  // The head and the points just behind it: every path starts beside them,
-  // so they are not in its way.
-  std::vector<size_t> NeckPixels(const game::ArenaState& st) const {
+  // How many steps from now each pure black pixel stays solid: the walls
+  // (and a dagger's few black pixels) for ever, a point of the body until
+  // the tail has passed it, which it starts to do once the growth still due
+  // has been added. The head and the points just behind it are left out:
+  // every path starts beside them.
+  std::vector<uint16_t> SolidSteps(const platform::Surface& buffer,
+                                   const game::ArenaState& st) const {
     constexpr int kNeckPoints = 8;
-    std::vector<size_t> neck;
+    const auto cells = static_cast<size_t>(w_) * static_cast<size_t>(h_);
+    std::vector<uint16_t> body(cells, 0);
+    const int32_t length = std::min(st.wormLength, st.ringSize);
+    const int growth = std::max<int>(st.growth, 0);
     int32_t index = st.headIndex;
-    for (int i = 0; i < kNeckPoints; ++i, index = st.PrevIndex(index)) {
+    for (int32_t age = 0; age < length; ++age, index = st.PrevIndex(index)) {
       const game::Segment& point = st.segments[static_cast<size_t>(index)];
       const int px = num::Round(point.x);
       const int py = num::Round(point.y);
-      if (point.active && px >= 0 && py >= 0 && px < w_ && py < h_)
-        neck.push_back(static_cast<size_t>(py * w_ + px));
+      if (!point.active || px < 0 || py < 0 || px >= w_ || py >= h_) continue;
+      const auto at = static_cast<size_t>(py * w_ + px);
+      const int steps =
+          age < kNeckPoints ? kNeckPoints : std::min(length - age + growth, kForever - 1);
+      body[at] = static_cast<uint16_t>(std::max<int>(body[at], steps));
     }
-    return neck;
-  }
-
-  // The game kills a head that lands on a pure black pixel with an older
-  // point of the body within a pixel of it, which the pixel may not even
-  // belong to: every pixel next to a black one is unsafe (narrow), and with
-  // care one more pixel off to the sides (wide).
-  void MarkSolid(const platform::Surface& buffer, const std::vector<size_t>& neck) {
-    const auto cells = static_cast<size_t>(w_) * static_cast<size_t>(h_);
-    std::vector<uint8_t> black(cells, 0);
+    std::vector<uint16_t> solid(cells, 0);
     const uint32_t* bits = buffer.Bits();
-    for (size_t at = 0; at < cells; ++at) black[at] = (bits[at] & 0xffffffu) == 0;
-    for (size_t at : neck) black[at] = 0;
-    near_ = Grow(black, true);
-    grown_ = Grow(near_, false);
+    for (size_t at = 0; at < cells; ++at)
+      if ((bits[at] & 0xffffffu) == 0)
+        solid[at] = body[at] == kNeckPoints ? 0 : body[at] != 0 ? body[at] : kForever;
+    return solid;
   }
 
-  // Marks every cell next to a marked one: the eight around it, or only the
-  // four beside it. Plain passes over rows and columns, as this runs every
-  // frame over the whole arena.
-  std::vector<uint8_t> Grow(const std::vector<uint8_t>& cells, bool diagonals) const {
-    std::vector<uint8_t> across(cells);
+  // Spreads every cell's value to the cells next to it, the larger value
+  // winning: the eight around it, or only the four beside it. Plain passes
+  // over rows and columns, as this runs every frame over the whole arena.
+  std::vector<uint16_t> Grow(const std::vector<uint16_t>& cells, bool diagonals) const {
+    std::vector<uint16_t> across(cells);
     for (int y = 0; y < h_; ++y) {
-      const uint8_t* in = &cells[static_cast<size_t>(y * w_)];
-      uint8_t* out = &across[static_cast<size_t>(y * w_)];
-      for (int x = 1; x + 1 < w_; ++x) out[x] = in[x - 1] | in[x] | in[x + 1];
+      const uint16_t* in = &cells[static_cast<size_t>(y * w_)];
+      uint16_t* out = &across[static_cast<size_t>(y * w_)];
+      for (int x = 1; x + 1 < w_; ++x) out[x] = std::max({in[x - 1], in[x], in[x + 1]});
     }
-    const std::vector<uint8_t>& upDown = diagonals ? across : cells;
-    std::vector<uint8_t> grown(across);
+    const std::vector<uint16_t>& upDown = diagonals ? across : cells;
+    std::vector<uint16_t> grown(across);
     for (int y = 1; y + 1 < h_; ++y) {
-      const uint8_t* above = &upDown[static_cast<size_t>((y - 1) * w_)];
-      const uint8_t* below = &upDown[static_cast<size_t>((y + 1) * w_)];
-      uint8_t* out = &grown[static_cast<size_t>(y * w_)];
-      for (int x = 0; x < w_; ++x) out[x] |= above[x] | below[x];
+      const uint16_t* above = &upDown[static_cast<size_t>((y - 1) * w_)];
+      const uint16_t* below = &upDown[static_cast<size_t>((y + 1) * w_)];
+      uint16_t* out = &grown[static_cast<size_t>(y * w_)];
+      for (int x = 0; x < w_; ++x) out[x] = std::max({out[x], above[x], below[x]});
     }
     return grown;
   }
 
-  bool Solid(double x, double y, Care care) const {
+  // Whether the pixel is still solid when the head gets there at `step`;
+  // with care the tail must have left it a few steps before.
+  bool Solid(double x, double y, Care care, int step) const {
     const int px = num::Round(x);
     const int py = num::Round(y);
     if (px < 0 || py < 0 || px >= w_ || py >= h_) return true;
-    return (care == Care::Wide ? grown_ : near_)[static_cast<size_t>(py * w_ + px)] != 0;
+    const auto at = static_cast<size_t>(py * w_ + px);
+    if (care == Care::Narrow) return near_[at] > step;
+    return grown_[at] != 0 && grown_[at] + kTailGap > step;
   }
 
   // The game kills a head on a wall's 5-pixel band or beyond it; with care
   // the pilot keeps a little further off. `frame` counts from the next one.
-  bool Blocked(double x, double y, int frame, Care care) const {
+  bool Blocked(double x, double y, int frame, int step, Care care) const {
     const double margin = care == Care::Wide ? 2.5 : 0.3;
     const auto [w, h] = sizes_[static_cast<size_t>(frame + 1)];
     const bool inDoorway = door_ != nullptr && x >= door_->x0 && x <= door_->x1;
     if (x <= 5 + margin || x >= w - 5 - margin || y >= h - 5 - margin) return true;
     if (y <= 5 + margin && !inDoorway) return true;
-    return Solid(x, y, care);
+    return Solid(x, y, care, step);
   }
 
   int w_;
@@ -374,8 +387,8 @@ class Lookahead {
   const Box* door_;
   std::vector<uint64_t>& trail_;
   uint64_t& runs_;
-  std::vector<uint8_t> near_;
-  std::vector<uint8_t> grown_;
+  std::vector<uint16_t> near_;
+  std::vector<uint16_t> grown_;
   std::vector<std::pair<double, double>> steps_;
   std::vector<std::pair<int, int>> sizes_;
 };
