@@ -453,7 +453,23 @@ class Steering {
     std::vector<Prospect> prospects = Weigh(ahead, pose, held, aim, Care::Wide);
     if (std::none_of(prospects.begin(), prospects.end(), Safe))
       prospects = Weigh(ahead, pose, held, nullptr, Care::Narrow);
-    Press(held, Choose(prospects, aim != nullptr));
+    const Turn chosen = Choose(prospects, aim != nullptr);
+    Press(held, aim != nullptr ? BreakOrbit(st, held, chosen, prospects) : chosen);
+  }
+
+  // A target inside the circle the worm turns along is never touched by
+  // turning that way: after a full circle on one arrow the worm goes straight
+  // on for a while, if that is safe, and comes back at the target from
+  // further off.
+  Turn BreakOrbit(const game::ArenaState& st, Turn held, Turn chosen,
+                  const std::vector<Prospect>& prospects) {
+    circling_ = chosen != Turn::Straight && chosen == held ? circling_ + 1 : 0;
+    if (circling_ > 2 * st.turnSteps) straightOn_ = kStraightOnFrames;
+    if (straightOn_ == 0) return chosen;
+    --straightOn_;
+    circling_ = 0;
+    const bool straightSafe = Safe(prospects.front());  // straight on comes first
+    return straightSafe ? Turn::Straight : chosen;
   }
 
   static bool Safe(const Prospect& p) { return p.clear >= kHorizonFrames; }
@@ -528,8 +544,14 @@ class Steering {
     QApplication::sendEvent(&game_.arenaWindow.Widget(), &key);
   }
 
+  // Frames of going straight on that take the worm out of a circle round
+  // its target: a turning circle's width at Medium.
+  static constexpr int kStraightOnFrames = 16;
+
   app::GameApp& game_;
   double seconds_ = 0;
+  int circling_ = 0;    // frames turned the same way in a row
+  int straightOn_ = 0;  // frames still to go straight on
   std::vector<uint64_t> trail_;
   uint64_t runs_ = 0;
 };
