@@ -427,25 +427,11 @@ class Steering {
   void Steer() {
     game::ArenaState& st = game_.arena.State();
     if (!st.running || !st.HasRing()) return;
-    const int type = game_.settings.gameType;
-    const platform::WindowGeometry& window = game_.arenaWindow.Geometry();
-    std::optional<Box> target;
-    std::optional<Box> door;
-    if (type == game::kShrinking && st.doorOpen) {
-      const double middle = window.ScaleWidth() / 2.0;
-      door = Box{middle - 8, -10, middle + 8, 5};
-      target = door;
-    } else if ((type == game::kDietOfWorms || type == game::kShrinking) && !st.doorOpen) {
-      target = Box{st.appleX - 1, st.appleY - 1, st.appleX + st.appleW, st.appleY + st.appleH};
-    }
-    // A shrinking window loses 1 twip a frame on Easy, 2 on Medium, 3 on Hard.
-    const int difficulty = game_.settings.difficulty;
-    const double shrink = type != game::kShrinking ? 0
-                          : difficulty == 0        ? 1
-                          : difficulty == 1        ? 2
-                                                   : 3;
-    const Lookahead ahead(game_.arenaWindow.BackBuffer(), st, game_.settings.speed, window, shrink,
-                          door ? &*door : nullptr, trail_, runs_);
+    const std::optional<Box> door = Door(st);
+    const std::optional<Box> target = door ? door : Apple(st);
+    const Lookahead ahead(game_.arenaWindow.BackBuffer(), st, game_.settings.speed,
+                          game_.arenaWindow.Geometry(), ShrinkTwips(), door ? &*door : nullptr,
+                          trail_, runs_);
     const game::Segment& head = st.Point(st.headIndex);
     const Pose pose{head.x, head.y, st.heading};
     const Turn held = st.leftDown ? Turn::Left : st.rightDown ? Turn::Right : Turn::Straight;
@@ -455,6 +441,30 @@ class Steering {
       prospects = Weigh(ahead, pose, held, nullptr, Care::Narrow);
     const Turn chosen = Choose(prospects, aim != nullptr);
     Press(held, aim != nullptr ? BreakOrbit(st, held, chosen, prospects) : chosen);
+  }
+
+  // The open door of Shrinking, two pixels inside the edges of its gap.
+  std::optional<Box> Door(const game::ArenaState& st) const {
+    if (game_.settings.gameType != game::kShrinking || !st.doorOpen) return std::nullopt;
+    const double middle = game_.arenaWindow.Geometry().ScaleWidth() / 2.0;
+    return Box{middle - 8, -10, middle + 8, 5};
+  }
+
+  // The apple, where the worm heads for it: in The Diet of Worms and in
+  // Shrinking while the door is shut. The head touches it from a pixel off
+  // its left and top edges.
+  std::optional<Box> Apple(const game::ArenaState& st) const {
+    const int type = game_.settings.gameType;
+    if ((type != game::kDietOfWorms && type != game::kShrinking) || st.doorOpen)
+      return std::nullopt;
+    return Box{st.appleX - 1, st.appleY - 1, st.appleX + st.appleW, st.appleY + st.appleH};
+  }
+
+  // A shrinking window loses 1 twip a frame on Easy, 2 on Medium, 3 on Hard.
+  double ShrinkTwips() const {
+    if (game_.settings.gameType != game::kShrinking) return 0;
+    const int difficulty = game_.settings.difficulty;
+    return difficulty == 0 ? 1 : difficulty == 1 ? 2 : 3;
   }
 
   // A target inside the circle the worm turns along is never touched by
