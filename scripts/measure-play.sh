@@ -60,15 +60,17 @@ wm_pid=$!
 sleep 1
 
 echo "display $DISPLAY, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-18s %5s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s\n' \
-  "game type" round "cpu %" "main %" "pilot %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints"
+printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s\n' \
+  "game type" round played "cpu %" "main %" "pilot %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints"
 for type in "${types[@]}"; do
   cpus=()
+  survived=0
   for round in $(seq "$rounds"); do
-    # A held Right arrow keeps the worm circling in Standard and Daggar Drop;
-    # the other types need steering to stay alive for the whole run.
+    # A held Right arrow keeps the worm circling in Standard; the other types
+    # need steering to stay alive for the whole run (in Daggar Drop the
+    # daggers make a circling worm grow into itself).
     steer=--steer
-    case $type in 0 | 4) steer= ;; esac
+    [ "$type" != 0 ] || steer=
     line=$("$program" "$seconds" --type "$type" --x11 $steer 2>"$work/err" | grep '^RESULT' || true)
     if [ -z "$line" ]; then
       echo "measure-play: type $type gave no result:" >&2
@@ -78,19 +80,21 @@ for type in "${types[@]}"; do
     declare -A r=()
     for pair in ${line#RESULT }; do r[${pair%%=*}]=${pair#*=}; done
     note=""
-    [ "${r[playing]}" = 1 ] || note=" (game ended)"
-    printf '%-18s %5s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s%s\n' \
-      "${names[$type]}" "$round" "${r[cpu]}" "${r[main]}" "${r[pilot]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
+    if [ "${r[playing]}" = 1 ]; then survived=$((survived + 1)); else note=" (game ended)"; fi
+    printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s%s\n' \
+      "${names[$type]}" "$round" "${r[seconds]}" "${r[cpu]}" "${r[main]}" "${r[pilot]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
       "${r[max]}" "${r[rss]}" "${r[wakeups]}" "${r[paints_per_frame]}" "$note"
     cpus+=("${r[cpu]}")
     unset r
   done
   if [ "$rounds" -gt 1 ] && [ ${#cpus[@]} -gt 0 ]; then
     median=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
-    printf '%-18s %5s %7s\n' "${names[$type]}" median "$median"
+    printf '%-18s %5s %6s %7s   (played to the end in %d of %d runs)\n' \
+      "${names[$type]}" median "" "$median" "$survived" "${#cpus[@]}"
   fi
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "(cpu %: whole process less the steering pilot, share of one core; pilot %: the"
+echo "(played: seconds measured, up to the end of the game if it ended early;"
+echo " cpu %: whole process less the steering pilot, share of one core; pilot %: the"
 echo " pilot's own time; p50/p99/max: ms between shown frames;"
 echo " wakes: main-thread wake-ups per frame; paints: window paints per frame)"
