@@ -90,7 +90,7 @@ void Surface::CoverTextPixels(int x0, int y0, int x1, int y1) {
 }
 
 namespace {
-// The rows [first, last) of a copy that changed a pixel; none when first == last.
+// The rows [first, last) of a copy that changed a pixel; none when first >= last.
 struct ChangedRows {
   int first = 0;
   int last = 0;
@@ -126,7 +126,6 @@ ChangedRows CombineRows(uint32_t* dst, int dstStride, const Picture& source, int
     changed.first = std::min(changed.first, r);
     changed.last = r + 1;
   }
-  if (changed.last == 0) changed.first = 0;
   return changed;
 }
 
@@ -286,12 +285,12 @@ void Surface::TextOutA(int x, int y, const std::string& text, int count) {
         p = TextPixel{p.x, p.y, std::exchange(At(p.x, p.y), ink), true};
         wrote = true;
       }
-    if (wrote) NoteDrawn(PixelBox{text_.x0, text_.y0, text_.x1, text_.y1});
+    if (wrote) NoteDrawn(text_.box);
     return;
   }
   for (const TextPixel& p : text_.pixels)
     if (p.shown) At(p.x, p.y) = p.under;
-  if (!text_.pixels.empty()) NoteDrawn(PixelBox{text_.x0, text_.y0, text_.x1, text_.y1});
+  if (!text_.pixels.empty()) NoteDrawn(text_.box);
   text_.pixels.clear();
   text_.kept = true;
   text_.x = x;
@@ -299,10 +298,7 @@ void Surface::TextOutA(int x, int y, const std::string& text, int count) {
   text_.ink = ink;
   text_.text = shown;
   text_.font = font_;
-  text_.x0 = width_;
-  text_.y0 = height_;
-  text_.x1 = 0;
-  text_.y1 = 0;
+  text_.box = PixelBox{width_, height_, 0, 0};
   const TextShape& shape = ShapeOf(text_.text, font_);
   for (const auto& [dx, dy] : shape.offsets) {
     const int px = x + dx;
@@ -311,12 +307,12 @@ void Surface::TextOutA(int x, int y, const std::string& text, int count) {
     uint32_t& pixel = At(px, py);
     text_.pixels.push_back(TextPixel{px, py, pixel, true});
     pixel = ink;
-    text_.x0 = std::min(text_.x0, px);
-    text_.y0 = std::min(text_.y0, py);
-    text_.x1 = std::max(text_.x1, px + 1);
-    text_.y1 = std::max(text_.y1, py + 1);
+    text_.box.x0 = std::min(text_.box.x0, px);
+    text_.box.y0 = std::min(text_.box.y0, py);
+    text_.box.x1 = std::max(text_.box.x1, px + 1);
+    text_.box.y1 = std::max(text_.box.y1, py + 1);
   }
-  if (!text_.pixels.empty()) NoteDrawn(PixelBox{text_.x0, text_.y0, text_.x1, text_.y1});
+  if (!text_.pixels.empty()) NoteDrawn(text_.box);
 }
 
 }  // namespace platform

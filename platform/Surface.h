@@ -81,9 +81,9 @@ class Surface {
     uint32_t under;
     bool shown;
   };
-  // The last text's pixels inside the box [x0, x1) x [y0, y1).
+  // The last text's pixels, all inside box.
   struct TextLayer {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    PixelBox box;
     std::vector<TextPixel> pixels;
     // What was written, and where; not kept when the size changed, as
     // letters the edge cut off may now be inside.
@@ -97,7 +97,7 @@ class Surface {
   // Something is drawn over [x0, x1) x [y0, y1): text pixels there no longer
   // show the text.
   void CoverText(int x0, int y0, int x1, int y1) {
-    if (x0 < text_.x1 && x1 > text_.x0 && y0 < text_.y1 && y1 > text_.y0)
+    if (x0 < text_.box.x1 && x1 > text_.box.x0 && y0 < text_.box.y1 && y1 > text_.box.y0)
       CoverTextPixels(x0, y0, x1, y1);
   }
   void CoverTextPixels(int x0, int y0, int x1, int y1);
