@@ -9,9 +9,10 @@
 // in DISPLAY through the X11 platform, as a player would run it. It prints a
 // line for people and a line of key=value pairs for scripts/measure-play.sh:
 // processor time of the whole process as a share of one core (and of its main
-// thread), frames per second, the interval between frames shown on the
-// window (p50, p99, max), peak resident memory, and the main thread's
-// wake-ups (voluntary context switches) per frame. The steering pilot below
+// thread), frames per second, the interval between frames handed to the
+// display (p50, p99, max), peak resident memory, the main thread's wake-ups
+// (voluntary context switches) per frame and the window's paint events per
+// frame. The steering pilot below
 // runs in the game's own process but is no part of the game: its time is
 // measured apart and left out of the game's share, and shown as "pilot".
 //
@@ -118,16 +119,18 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::min(at, values.size() - 1)];
 }
 
-// Notes the time of every paint of the arena window: each is a frame shown.
-class PaintClock final : public QObject {
+// Counts the paint events of the arena window while the game runs. A frame
+// goes to the display without one; the window system's own repaints (the
+// window uncovered) are what is counted.
+class PaintCounter final : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && recording && playing()) paints.push_back(Clock::now());
+    if (event->type() == QEvent::Paint && recording && playing()) ++paints;
     return false;
   }
   bool recording = false;
   std::function<bool()> playing;
-  std::vector<Clock::time_point> paints;
+  long paints = 0;
 };
 
 // The three ways the worm can go in a frame: the Left arrow takes one unit
@@ -604,7 +607,7 @@ Sample TakeSample(const app::GameApp& game, const Steering& steering) {
 }
 
 void Report(const Options& o, const Sample& start, const Sample& end,
-            const std::vector<Clock::time_point>& paints, bool stillPlaying) {
+            const std::vector<Clock::time_point>& shown, long paints, bool stillPlaying) {
   const double wall = std::chrono::duration<double>(end.at - start.at).count();
   const double pilotSeconds = end.pilot - start.pilot;
   const double pilot = 100.0 * pilotSeconds / wall;
@@ -612,16 +615,15 @@ void Report(const Options& o, const Sample& start, const Sample& end,
   const double mainCpu = 100.0 * (end.mainCpu - start.mainCpu - pilotSeconds) / wall;
   const auto frames = static_cast<double>(end.frames - start.frames);
   std::vector<double> intervals;
-  for (size_t i = 1; i < paints.size(); ++i)
-    intervals.push_back(
-        std::chrono::duration<double, std::milli>(paints[i] - paints[i - 1]).count());
+  for (size_t i = 1; i < shown.size(); ++i)
+    intervals.push_back(std::chrono::duration<double, std::milli>(shown[i] - shown[i - 1]).count());
   const double wakeUps = frames > 0 ? static_cast<double>(end.wakeUps - start.wakeUps) / frames : 0;
   std::printf(
       "%.1f s of play: %.2f %% of one core (main thread %.2f %%, steering apart %.2f %%), "
       "%.1f frames per second, "
-      "%zu paints, interval p50 %.2f ms p99 %.2f ms max %.2f ms, peak RSS %.1f MB, "
+      "%ld paints, interval p50 %.2f ms p99 %.2f ms max %.2f ms, peak RSS %.1f MB, "
       "%.2f wake-ups per frame, %d threads%s\n",
-      wall, cpu, mainCpu, pilot, frames / wall, paints.size(), Percentile(intervals, 0.5),
+      wall, cpu, mainCpu, pilot, frames / wall, paints, Percentile(intervals, 0.5),
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
       PeakRssMb(), wakeUps, ThreadCount(), stillPlaying ? "" : " (the game ended early)");
   std::printf(
@@ -629,7 +631,7 @@ void Report(const Options& o, const Sample& start, const Sample& end,
       "p50=%.2f "
       "p99=%.2f max=%.2f rss=%.1f wakeups=%.2f playing=%d\n",
       o.type, wall, cpu, mainCpu, pilot, frames / wall,
-      frames > 0 ? static_cast<double>(paints.size()) / frames : 0.0, Percentile(intervals, 0.5),
+      frames > 0 ? static_cast<double>(paints) / frames : 0.0, Percentile(intervals, 0.5),
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
       PeakRssMb(), wakeUps, stillPlaying ? 1 : 0);
   std::fflush(stdout);
@@ -650,13 +652,15 @@ int main(int argc, char** argv) {
   app::GameApp game;
   game.Open();
 
-  PaintClock paintClock;
-  paintClock.playing = [&] { return game.arena.State().running; };
+  PaintCounter paintCounter;
+  paintCounter.playing = [&] { return game.arena.State().running; };
+  // When each measured frame was handed to the display.
+  std::vector<Clock::time_point> shown;
   Steering steering(game);
   LevelMessageAnswerer answerer;
   application.installEventFilter(&answerer);
 
-  game.arenaWindow.Widget().installEventFilter(&paintClock);
+  game.arenaWindow.Widget().installEventFilter(&paintCounter);
   Sample start;
   // The last frame's sample: a game that ends early is measured up to there,
   // not through its closing message boxes.
@@ -670,6 +674,7 @@ int main(int argc, char** argv) {
       game.menuWindow.Group(group).button(1)->click();
     game.menuWindow.StartButton().click();
     game.arena.onFrameShown = [&] {
+      if (paintCounter.recording) shown.push_back(Clock::now());
       // Reading the processor times costs system calls: every sixteenth
       // frame is close enough for a game that ends before the time is up.
       if (game.arena.FramesRun() > kFramesBeforeTurning && game.arena.FramesRun() % 16 == 0)
@@ -681,12 +686,12 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(&game.arenaWindow.Widget(), &press);
       }
       start = TakeSample(game, steering);
-      paintClock.recording = true;
+      paintCounter.recording = true;
       QTimer::singleShot(o.seconds * 1000, [&] {
         const bool playing = game.arena.State().running;
         const Sample end = playing ? TakeSample(game, steering) : last;
-        paintClock.recording = false;
-        Report(o, start, end, paintClock.paints, playing);
+        paintCounter.recording = false;
+        Report(o, start, end, shown, paintCounter.paints, playing);
         game.arena.onFrameShown = nullptr;
         game.arenaWindow.Unload();
         QApplication::quit();

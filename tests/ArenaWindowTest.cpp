@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPaintEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
@@ -167,25 +166,15 @@ TEST_F(RealArenaWindow, ArrowKeysSteerTheTrailTheWindowShows) {
 TEST_F(RealArenaWindow, EveryFrameShowsTheBufferAndSendsOnlyWhatChanged) {
   MakeArena();
   QWidget& widget = window.Widget();
-  struct PaintedArea : QObject {
-    int64_t pixels = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint)
-        for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-          pixels += int64_t{r.width()} * r.height();
-      return false;
-    }
-  } painted;
-  widget.installEventFilter(&painted);
-
   int frames = 0;
   int framesCompared = 0;
   int framesNotShown = 0;
   std::string firstNotShown;
-  std::vector<int64_t> paintedPerFrame;
+  std::vector<int64_t> sentPerFrame;
+  int64_t sentBefore = 0;
   arena->onFrameShown = [&] {
     ++frames;
-    paintedPerFrame.push_back(std::exchange(painted.pixels, 0));
+    sentPerFrame.push_back(window.PixelsSent() - std::exchange(sentBefore, window.PixelsSent()));
     // Until the window system shows the window, there is nothing to compare.
     if (widget.windowHandle()->isExposed()) {
       ++framesCompared;
@@ -204,13 +193,14 @@ TEST_F(RealArenaWindow, EveryFrameShowsTheBufferAndSendsOnlyWhatChanged) {
 
   EXPECT_GE(framesCompared, 60);
   EXPECT_EQ(framesNotShown, 0) << firstNotShown << " is not what the screen shows";
-  // Past the first frames, a frame paints the head's two new pixels, the
+  // Past the first frames, a frame sends the head's two new pixels, the
   // tail's and little else: never the whole arena again.
   const int64_t arenaArea =
       int64_t{window.Geometry().ScaleWidth()} * window.Geometry().ScaleHeight();
-  ASSERT_GE(paintedPerFrame.size(), 70u);
-  for (size_t f = 5; f < paintedPerFrame.size(); ++f)
-    EXPECT_LE(paintedPerFrame[f], 64) << "frame " << f + 1 << " of an arena of " << arenaArea;
+  ASSERT_GE(sentPerFrame.size(), 70u);
+  EXPECT_EQ(sentPerFrame[0], arenaArea);
+  for (size_t f = 5; f < sentPerFrame.size(); ++f)
+    EXPECT_LE(sentPerFrame[f], 64) << "frame " << f + 1 << " of an arena of " << arenaArea;
   window.Unload();
 }
 
@@ -231,10 +221,13 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   widget.installEventFilter(&resizes);
   int frames = 0;
   int framesAtAnotherSize = 0;
+  int framesNotShown = 0;
   arena->onFrameShown = [&] {
     ++frames;
     if (widget.size() != QSize(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight()))
       ++framesAtAnotherSize;
+    if (widget.windowHandle()->isExposed() && !ScreenShows(widget, window.BackBuffer()))
+      ++framesNotShown;
     if (frames == 60) arena->State().running = false;
   };
   window.Show();
@@ -244,6 +237,7 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   arena->State().appleY = 20;
   ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 60; }, 20000));
   EXPECT_EQ(framesAtAnotherSize, 0);
+  EXPECT_EQ(framesNotShown, 0) << "a shrunk window does not show the buffer";
   // Both sides lose a pixel at the same frame here: no size in between.
   ASSERT_GE(resizes.sizes.size(), 5u);
   for (size_t i = 1; i < resizes.sizes.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "platform/qt/QtForms.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -7,6 +8,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <cstring>
 
 #include "platform/qt/WindowFonts.h"
 
@@ -16,6 +19,14 @@ namespace {
 
 // The form whose window was last the program's active one.
 QtFormHost* lastActiveForm = nullptr;
+
+// Whether the buffer's 0xffRRGGBB rows can be copied into image as they are.
+bool HoldsOpaquePixels(const QImage& image) {
+  const QImage::Format format = image.format();
+  return image.devicePixelRatio() == 1.0 &&
+         (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+          format == QImage::Format_ARGB32_Premultiplied);
+}
 
 }  // namespace
 
@@ -229,9 +240,43 @@ void QtArenaWindow::Refresh() {
   QRegion region;
   for (const PixelBox& box : changed_)
     region += QRect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  for (const QRect& part : region) pixelsSent_ += int64_t{part.width()} * part.height();
+  if (region.isEmpty() || CopyIntoBackingStore(region)) return;
   refreshing_ = true;
   widget_->repaint(region);
   refreshing_ = false;
+}
+
+// The changed rows go straight into the window's backing store and on to the
+// display, without a paint event and a painter for a few pixels. Where that
+// store is not plain 32-bit pixels at the buffer's size (a scaled screen, a
+// size still to be applied, the paused label on top), the window repaints.
+bool QtArenaWindow::CopyIntoBackingStore(const QRegion& region) {
+  QBackingStore* store = widget_->backingStore();
+  QWindow* window = widget_->windowHandle();
+  if (store == nullptr || window == nullptr || label_->isVisible() ||
+      store->size() != widget_->size())
+    return false;
+  store->beginPaint(region);
+  QPaintDevice* device = store->paintDevice();
+  auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+  const Surface& buffer = BackBuffer();
+  if (image == nullptr || !HoldsOpaquePixels(*image) || image->width() < buffer.Width() ||
+      image->height() < buffer.Height()) {
+    store->endPaint();
+    return false;
+  }
+  uchar* const rows = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  for (const QRect& part : region)
+    for (int y = part.top(); y <= part.bottom(); ++y)
+      std::memcpy(rows + y * stride + part.left() * qsizetype{4},
+                  buffer.Bits() + static_cast<size_t>(y) * static_cast<size_t>(buffer.Width()) +
+                      static_cast<size_t>(part.left()),
+                  static_cast<size_t>(part.width()) * 4);
+  store->endPaint();
+  store->flush(region, window);
+  return true;
 }
 
 void QtArenaWindow::SetScoreLabel(const std::string& caption, bool visible) {

@@ -67,6 +67,8 @@ class QtArenaWindow final : public ArenaWindow {
 
   QWidget& Widget();
   QLabel& ScoreLabel();
+  // How many pixels the frames have sent to the display so far.
+  int64_t PixelsSent() const { return pixelsSent_; }
 
  protected:
   void OnMoved() override;
@@ -76,6 +78,7 @@ class QtArenaWindow final : public ArenaWindow {
   friend class ArenaWidget;
   void TakeRealPosition();
   void ApplySize();
+  bool CopyIntoBackingStore(const QRegion& region);
 
   std::unique_ptr<ArenaWidget> widget_;
   std::unique_ptr<QtFormHost> host_;
@@ -86,6 +89,7 @@ class QtArenaWindow final : public ArenaWindow {
   std::vector<PixelBox> changed_;
   bool refreshing_ = false;
   bool resizePending_ = false;
+  int64_t pixelsSent_ = 0;
 };
 
 }  // namespace platform
