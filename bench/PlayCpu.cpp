@@ -11,8 +11,8 @@
 // processor time of the whole process as a share of one core (and of its main
 // thread), frames per second, the interval between frames handed to the
 // display (p50, p99, max), peak resident memory, the main thread's wake-ups
-// (voluntary context switches) per frame and the window's paint events per
-// frame. The steering pilot below
+// (voluntary context switches) per frame, the window's paint events per
+// frame and the pixels a frame sends to the display. The steering pilot below
 // runs in the game's own process but is no part of the game: its time is
 // measured apart and left out of the game's share, and shown as "pilot".
 //
@@ -591,6 +591,7 @@ struct Sample {
   double pilot = 0;
   long wakeUps = 0;
   uint64_t frames = 0;
+  int64_t pixelsSent = 0;
   Clock::time_point at;
 };
 
@@ -603,6 +604,7 @@ Sample TakeSample(const app::GameApp& game, const Steering& steering) {
                 steering.Seconds(),
                 main.ru_nvcsw,
                 game.arena.FramesRun(),
+                game.arenaWindow.PixelsSent(),
                 Clock::now()};
 }
 
@@ -618,22 +620,24 @@ void Report(const Options& o, const Sample& start, const Sample& end,
   for (size_t i = 1; i < shown.size(); ++i)
     intervals.push_back(std::chrono::duration<double, std::milli>(shown[i] - shown[i - 1]).count());
   const double wakeUps = frames > 0 ? static_cast<double>(end.wakeUps - start.wakeUps) / frames : 0;
+  const double sent =
+      frames > 0 ? static_cast<double>(end.pixelsSent - start.pixelsSent) / frames : 0;
   std::printf(
       "%.1f s of play: %.2f %% of one core (main thread %.2f %%, steering apart %.2f %%), "
       "%.1f frames per second, "
       "%ld paints, interval p50 %.2f ms p99 %.2f ms max %.2f ms, peak RSS %.1f MB, "
-      "%.2f wake-ups per frame, %d threads%s\n",
+      "%.2f wake-ups per frame, %.0f pixels sent per frame, %d threads%s\n",
       wall, cpu, mainCpu, pilot, frames / wall, paints, Percentile(intervals, 0.5),
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
-      PeakRssMb(), wakeUps, ThreadCount(), stillPlaying ? "" : " (the game ended early)");
+      PeakRssMb(), wakeUps, sent, ThreadCount(), stillPlaying ? "" : " (the game ended early)");
   std::printf(
       "RESULT type=%d seconds=%.1f cpu=%.2f main=%.2f pilot=%.2f fps=%.1f paints_per_frame=%.2f "
       "p50=%.2f "
-      "p99=%.2f max=%.2f rss=%.1f wakeups=%.2f playing=%d\n",
+      "p99=%.2f max=%.2f rss=%.1f wakeups=%.2f sent=%.0f playing=%d\n",
       o.type, wall, cpu, mainCpu, pilot, frames / wall,
       frames > 0 ? static_cast<double>(paints) / frames : 0.0, Percentile(intervals, 0.5),
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
-      PeakRssMb(), wakeUps, stillPlaying ? 1 : 0);
+      PeakRssMb(), wakeUps, sent, stillPlaying ? 1 : 0);
   std::fflush(stdout);
 }
 

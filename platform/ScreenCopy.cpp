@@ -18,13 +18,18 @@ void ScreenCopy::Update(const Surface& buffer, const std::vector<PixelBox>& draw
   for (const PixelBox& box : drawn) {
     const PixelBox inside{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width_),
                           std::min(box.y1, height_)};
-    PixelBox found;
-    if (!inside.Empty() && TakeChanges(buffer, inside, found)) changed.push_back(found);
+    if (!inside.Empty()) TakeChanges(buffer, inside, changed);
   }
 }
 
-// Finds the rows, then the columns, that differ inside box, and copies them.
-bool ScreenCopy::TakeChanges(const Surface& buffer, PixelBox box, PixelBox& found) {
+// Rows that differ, with fewer than this many equal rows between them, are
+// sent as one box: a dagger at the top and the worm's head at the bottom are
+// two small boxes, not the whole arena.
+constexpr int kRowsBetweenBoxes = 4;
+
+// Finds the bands of rows that differ inside box, then the columns that
+// differ in each band, and copies them.
+void ScreenCopy::TakeChanges(const Surface& buffer, PixelBox box, std::vector<PixelBox>& changed) {
   const auto stride = static_cast<size_t>(width_);
   const auto at = [&](int x, int y) {
     return static_cast<size_t>(y) * stride + static_cast<size_t>(x);
@@ -35,24 +40,32 @@ bool ScreenCopy::TakeChanges(const Surface& buffer, PixelBox box, PixelBox& foun
   const auto rowDiffers = [&](int y) {
     return std::memcmp(was + at(box.x0, y), now + at(box.x0, y), count * sizeof(uint32_t)) != 0;
   };
-  int top = box.y0;
-  while (top < box.y1 && !rowDiffers(top)) ++top;
-  if (top == box.y1) return false;
-  int bottom = box.y1;
-  while (!rowDiffers(bottom - 1)) --bottom;
-  found = PixelBox{box.x1, top, box.x0, bottom};
-  for (int y = top; y < bottom; ++y) {
-    int left = box.x0;
-    while (left < found.x0 && now[at(left, y)] == was[at(left, y)]) ++left;
-    found.x0 = std::min(found.x0, left);
-    int right = box.x1;
-    while (right > found.x1 && now[at(right - 1, y)] == was[at(right - 1, y)]) --right;
-    found.x1 = std::max(found.x1, right);
+  int y = box.y0;
+  while (true) {
+    while (y < box.y1 && !rowDiffers(y)) ++y;
+    if (y == box.y1) return;
+    PixelBox band{box.x1, y, box.x0, y + 1};
+    for (int equalRows = 0; ++y < box.y1 && equalRows < kRowsBetweenBoxes;) {
+      if (rowDiffers(y)) {
+        band.y1 = y + 1;
+        equalRows = 0;
+      } else {
+        ++equalRows;
+      }
+    }
+    for (int row = band.y0; row < band.y1; ++row) {
+      int left = box.x0;
+      while (left < band.x0 && now[at(left, row)] == was[at(left, row)]) ++left;
+      band.x0 = std::min(band.x0, left);
+      int right = box.x1;
+      while (right > band.x1 && now[at(right - 1, row)] == was[at(right - 1, row)]) --right;
+      band.x1 = std::max(band.x1, right);
+    }
+    for (int row = band.y0; row < band.y1; ++row)
+      std::memcpy(was + at(band.x0, row), now + at(band.x0, row),
+                  static_cast<size_t>(band.x1 - band.x0) * sizeof(uint32_t));
+    changed.push_back(band);
   }
-  for (int y = top; y < bottom; ++y)
-    std::memcpy(was + at(found.x0, y), now + at(found.x0, y),
-                static_cast<size_t>(found.x1 - found.x0) * sizeof(uint32_t));
-  return true;
 }
 
 }  // namespace platform

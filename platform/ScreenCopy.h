@@ -14,16 +14,17 @@ namespace platform {
 class ScreenCopy {
  public:
   // Takes the buffer's pixels inside the boxes drawn into and gives the
-  // boxes the screen must be sent: for each drawn box, the smallest box
-  // around its pixels that differ from the copy, none where nothing
-  // differs. The whole buffer when its size changed or after Forget().
+  // boxes the screen must be sent: for each band of a drawn box's rows that
+  // differ from the copy, the smallest box around its differing pixels; none
+  // where nothing differs. The whole buffer when its size changed or after
+  // Forget().
   void Update(const Surface& buffer, const std::vector<PixelBox>& drawn,
               std::vector<PixelBox>& changed);
   // The screen was painted by other means: what it shows is not known.
   void Forget() { width_ = height_ = 0; }
 
  private:
-  bool TakeChanges(const Surface& buffer, PixelBox box, PixelBox& found);
+  void TakeChanges(const Surface& buffer, PixelBox box, std::vector<PixelBox>& changed);
 
   int width_ = 0;
   int height_ = 0;

@@ -60,8 +60,8 @@ wm_pid=$!
 sleep 1
 
 echo "display $DISPLAY, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s\n' \
-  "game type" round played "cpu %" "main %" "pilot %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints"
+printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s %6s\n' \
+  "game type" round played "cpu %" "main %" "pilot %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints" "sent"
 for type in "${types[@]}"; do
   cpus=()
   survived=0
@@ -81,9 +81,9 @@ for type in "${types[@]}"; do
     for pair in ${line#RESULT }; do r[${pair%%=*}]=${pair#*=}; done
     note=""
     if [ "${r[playing]}" = 1 ]; then survived=$((survived + 1)); else note=" (game ended)"; fi
-    printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s%s\n' \
+    printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s %6s%s\n' \
       "${names[$type]}" "$round" "${r[seconds]}" "${r[cpu]}" "${r[main]}" "${r[pilot]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
-      "${r[max]}" "${r[rss]}" "${r[wakeups]}" "${r[paints_per_frame]}" "$note"
+      "${r[max]}" "${r[rss]}" "${r[wakeups]}" "${r[paints_per_frame]}" "${r[sent]}" "$note"
     cpus+=("${r[cpu]}")
     unset r
   done
@@ -98,4 +98,5 @@ echo "(played: seconds measured, up to the end of the game if it ended early;"
 echo " cpu %: whole process less the steering pilot, share of one core; pilot %: the"
 echo " pilot's own time; p50/p99/max: ms between shown frames;"
 echo " wakes: main-thread wake-ups per frame; paints: paint events of the window per"
-echo " frame, 0 when every frame goes straight to the window's backing store)"
+echo " frame, 0 when every frame goes straight to the window's backing store;"
+echo " sent: pixels a frame sends to the display)"

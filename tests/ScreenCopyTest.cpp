@@ -176,6 +176,36 @@ TEST_F(ScreenUpdates, TheSameScoreWrittenOverAWallIsNotSentAgain) {
 // Whatever is drawn, in whatever order, a screen sent only the changed boxes
 // shows the buffer after every frame, and those boxes are tight: each has a
 // changed pixel on all four of its edges.
+// A frame that draws the whole arena again (as Daggar Drop's do) and moves
+// two things sends two small boxes when their rows lie well apart, and one
+// box around both when only a few equal rows part them.
+TEST_F(ScreenUpdates, ChangesInAWholeRedrawAreSentAsBandsOfRows) {
+  struct Case {
+    int secondY;
+    std::vector<PixelBox> sent;
+  };
+  const Picture red = Solid(3, 3, MakeRgb(255, 0, 0));
+  for (const Case& c : {Case{120, {{20, 10, 23, 13}, {150, 120, 153, 123}}},
+                        Case{17, {{20, 10, 23, 13}, {150, 17, 153, 20}}},
+                        Case{16, {{20, 10, 153, 19}}}, Case{13, {{20, 10, 153, 16}}}}) {
+    SetUp();
+    buffer.Clear();
+    buffer.BitBlt(0, 0, 200, 150, pictures.picCircles, 0, 0, RasterOp::SRCCOPY);
+    DrawWalls();
+    buffer.BitBlt(20, 10, 3, 3, red, 0, 0, RasterOp::SRCCOPY);
+    buffer.BitBlt(150, c.secondY, 3, 3, red, 0, 0, RasterOp::SRCCOPY);
+    const auto sent = EndFrame(buffer, copy, screen);
+    ASSERT_EQ(sent.size(), c.sent.size()) << "second change at row " << c.secondY;
+    for (size_t i = 0; i < sent.size(); ++i) {
+      EXPECT_EQ(sent[i].x0, c.sent[i].x0) << c.secondY;
+      EXPECT_EQ(sent[i].y0, c.sent[i].y0) << c.secondY;
+      EXPECT_EQ(sent[i].x1, c.sent[i].x1) << c.secondY;
+      EXPECT_EQ(sent[i].y1, c.sent[i].y1) << c.secondY;
+    }
+    EXPECT_EQ(screen.FirstDifference(buffer), "");
+  }
+}
+
 TEST_F(ScreenUpdates, RandomDrawingAlwaysEndsWithTheScreenShowingTheBuffer) {
   std::mt19937 rng(20261215);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
