@@ -38,6 +38,15 @@ class Picture {
  public:
   Picture() = default;
   Picture(int width, int height, std::vector<Rgb> pixels, Beyond beyond = Beyond::Nothing);
+  Picture(const Picture&) = default;
+  Picture& operator=(const Picture&) = default;
+  // A picture moved from is left empty, as a picture made empty is.
+  Picture(Picture&& other) noexcept;
+  Picture& operator=(Picture&& other) noexcept;
+
+  // Names the picture's content: copies share it, and no other content has
+  // it. The empty picture's is 0.
+  uint64_t Id() const { return id_; }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -62,6 +71,7 @@ class Picture {
   int height_ = 0;
   std::vector<uint32_t> pixels_;
   Beyond beyond_ = Beyond::Nothing;
+  uint64_t id_ = 0;
 };
 
 }  // namespace platform

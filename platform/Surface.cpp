@@ -84,6 +84,12 @@ void Surface::JoinDrawn(PixelBox box) {
     *closest = Union(*closest, box);
 }
 
+void Surface::ForgetCopiesUnder(PixelBox box) {
+  std::erase_if(copies_, [&](const StandingCopy& c) {
+    return box.x0 < c.box.x1 && c.box.x0 < box.x1 && box.y0 < c.box.y1 && c.box.y0 < box.y1;
+  });
+}
+
 void Surface::CoverTextPixels(int x0, int y0, int x1, int y1) {
   for (TextPixel& p : text_.pixels)
     if (p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1) p.shown = false;
@@ -129,7 +135,7 @@ ChangedRows CombineRows(uint32_t* dst, int dstStride, const Picture& source, int
   return changed;
 }
 
-uint32_t Combine(uint32_t dst, Rgb src, RasterOp op) {
+uint32_t CombinePixel(uint32_t dst, Rgb src, RasterOp op) {
   switch (op) {
     case RasterOp::SRCCOPY:
       return Combined<RasterOp::SRCCOPY>(dst, src);
@@ -149,16 +155,33 @@ void Surface::BitBlt(int x, int y, int width, int height, const Picture& source,
   const int x1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + width, width_));
   const int y1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(y) + height, height_));
   if (x0 >= x1 || y0 >= y1) return;
+  const PixelBox box{x0, y0, x1, y1};
   const int sx0 = srcX + (x0 - x);
   const int sy0 = srcY + (y0 - y);
-  const bool insidePicture = sx0 >= 0 && sy0 >= 0 && sx0 + (x1 - x0) <= source.Width() &&
-                             sy0 + (y1 - y0) <= source.Height();
-  CoverText(x0, y0, x1, y1);
-  if (insidePicture) {
+  if (op != RasterOp::SRCCOPY) {
+    Combine(box, source, sx0, sy0, op);
+    return;
+  }
+  // A plain copy made again over a box nothing has changed since changes
+  // nothing, not even the text: what of it lies inside was covered by the
+  // same copy before and has not been written since, or the box would have
+  // changed.
+  const StandingCopy copy{box, sx0, sy0, source.Id()};
+  if (std::find(copies_.begin(), copies_.end(), copy) != copies_.end()) return;
+  Combine(box, source, sx0, sy0, op);
+  constexpr size_t kMostCopies = 8;
+  if (copies_.size() == kMostCopies) copies_.erase(copies_.begin());
+  copies_.push_back(copy);
+}
+
+// Combines the picture, from (sx0, sy0) on, into box.
+void Surface::Combine(PixelBox box, const Picture& source, int sx0, int sy0, RasterOp op) {
+  const int w = box.x1 - box.x0;
+  const int h = box.y1 - box.y0;
+  CoverText(box.x0, box.y0, box.x1, box.y1);
+  if (sx0 >= 0 && sy0 >= 0 && sx0 + w <= source.Width() && sy0 + h <= source.Height()) {
     // The usual case, read straight from the picture's rows.
-    uint32_t* dst = &At(x0, y0);
-    const int w = x1 - x0;
-    const int h = y1 - y0;
+    uint32_t* dst = &At(box.x0, box.y0);
     ChangedRows rows;
     switch (op) {
       case RasterOp::SRCCOPY:
@@ -171,14 +194,15 @@ void Surface::BitBlt(int x, int y, int width, int height, const Picture& source,
         rows = CombineRows<RasterOp::SRCPAINT>(dst, width_, source, sx0, sy0, w, h);
         break;
     }
-    if (rows.first < rows.last) NoteDrawn(PixelBox{x0, y0 + rows.first, x1, y0 + rows.last});
+    if (rows.first < rows.last)
+      NoteDrawn(PixelBox{box.x0, box.y0 + rows.first, box.x1, box.y0 + rows.last});
     return;
   }
-  NoteDrawn(PixelBox{x0, y0, x1, y1});
-  for (int dy = y0; dy < y1; ++dy)
-    for (int dx = x0; dx < x1; ++dx) {
-      const std::optional<Rgb> src = source.At(srcX + (dx - x), srcY + (dy - y));
-      if (src) At(dx, dy) = Combine(At(dx, dy), *src, op);
+  NoteDrawn(box);
+  for (int dy = box.y0; dy < box.y1; ++dy)
+    for (int dx = box.x0; dx < box.x1; ++dx) {
+      const std::optional<Rgb> src = source.At(sx0 + (dx - box.x0), sy0 + (dy - box.y0));
+      if (src) At(dx, dy) = CombinePixel(At(dx, dy), *src, op);
     }
 }
 

@@ -17,6 +17,7 @@ enum class RasterOp { SRCCOPY, SRCAND, SRCPAINT };
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  bool operator==(const PixelBox&) const = default;
 };
 
 struct DrawingFont {
@@ -105,6 +106,7 @@ class Surface {
   // point lies inside the first box, the whole buffer after a redraw, so that
   // one is tried at once.
   void NoteDrawn(PixelBox box) {
+    if (!copies_.empty()) ForgetCopiesUnder(box);
     if (!drawn_.empty()) {
       const PixelBox& first = drawn_.front();
       if (box.x0 >= first.x0 && box.y0 >= first.y0 && box.x1 <= first.x1 && box.y1 <= first.y1)
@@ -113,7 +115,23 @@ class Surface {
     JoinDrawn(box);
   }
   void JoinDrawn(PixelBox box);
-  void NoteAllDrawn() { drawn_.assign(1, PixelBox{0, 0, width_, height_}); }
+  void NoteAllDrawn() {
+    drawn_.assign(1, PixelBox{0, 0, width_, height_});
+    copies_.clear();
+  }
+
+  // A plain copy of a picture, clipped to the buffer, whose box nothing has
+  // changed since: the walls are copied every frame, and making such a copy
+  // again would change nothing.
+  struct StandingCopy {
+    PixelBox box;
+    int srcX0;
+    int srcY0;
+    uint64_t picture;
+    bool operator==(const StandingCopy&) const = default;
+  };
+  void ForgetCopiesUnder(PixelBox box);
+  void Combine(PixelBox box, const Picture& source, int sx0, int sy0, RasterOp op);
   uint32_t& At(int x, int y) {
     return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
   }
@@ -123,6 +141,7 @@ class Surface {
   std::vector<uint32_t> pixels_;
   TextLayer text_;
   std::vector<PixelBox> drawn_;
+  std::vector<StandingCopy> copies_;
   DrawingFont font_;
   Rgb textColor_ = kBlack;
 };

@@ -1,6 +1,7 @@
 // The back buffer and the pictures: the raster operations per channel,
 // clipping at every edge, reading pixels back, keeping content on resize,
-// text, and what a copy reads beyond a picture's own edge.
+// text, what a copy reads beyond a picture's own edge, and copies made again
+// over themselves.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -419,3 +422,116 @@ TEST_F(TextOut, TheLettersAreThoseQtDrawsWithTheFont) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same content under a new name, so a copy of it is never taken for a
+// copy made before.
+Picture FreshCopyOf(const Picture& p) {
+  std::vector<Rgb> pixels;
+  for (int y = 0; y < p.Height(); ++y)
+    for (int x = 0; x < p.Width(); ++x) pixels.push_back(*p.At(x, y));
+  return Picture(p.Width(), p.Height(), std::move(pixels), p.BeyondEdge());
+}
+
+}  // namespace
+
+// A plain copy made again over a box nothing has changed since is not made
+// at all. The same random drawing goes into two buffers: one with the same
+// pictures all along, so copies repeat as the walls do every frame, and one
+// with a fresh picture for every copy, where nothing repeats. After every
+// step both must hold the same pixels.
+TEST(RepeatedCopies, EndAsIfEveryCopyWereMade) {
+  const platform::ArenaPictures arena = platform::LoadArenaPictures();
+  const Picture red = Solid(6, 4, MakeRgb(255, 0, 0));
+  const Picture numbered = Numbered(9, 7, Beyond::Tile);
+  const Picture* pictures[] = {&arena.picHorLine, &arena.picVertLine, &red, &numbered,
+                               &arena.picCircles};
+  const RasterOp ops[] = {RasterOp::SRCCOPY, RasterOp::SRCAND, RasterOp::SRCPAINT};
+  Surface same(120, 90);
+  Surface fresh(120, 90);
+  same.SetTextColor(MakeRgb(255, 0, 0));
+  fresh.SetTextColor(MakeRgb(255, 0, 0));
+  std::mt19937 rng(1215);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int step = 0; step < 3000; ++step) {
+    const int w = same.Width();
+    const int h = same.Height();
+    std::string what;
+    switch (pick(0, 11)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3: {  // the walls, again and again
+        const int wall = pick(0, 3);
+        const Picture& line = wall < 2 ? arena.picHorLine : arena.picVertLine;
+        const int x = wall == 3 ? w - 5 : 0;
+        const int y = wall == 1 ? h - 5 : 0;
+        const int lw = wall < 2 ? 450 : 5;
+        const int lh = wall < 2 ? 5 : 300;
+        what = "wall " + std::to_string(wall);
+        same.BitBlt(x, y, lw, lh, line, 0, 0, RasterOp::SRCCOPY);
+        fresh.BitBlt(x, y, lw, lh, FreshCopyOf(line), 0, 0, RasterOp::SRCCOPY);
+        break;
+      }
+      case 4:
+      case 5: {  // a picture anywhere, also partly beyond its edge
+        const Picture& p = *pictures[pick(0, 4)];
+        const int x = pick(-8, w), y = pick(-8, h), cw = pick(1, 30), ch = pick(1, 30);
+        const int sx = pick(-4, 4), sy = pick(-4, 4);
+        const RasterOp op = ops[pick(0, 2)];
+        what = "copy at " + std::to_string(x) + "," + std::to_string(y);
+        same.BitBlt(x, y, cw, ch, p, sx, sy, op);
+        fresh.BitBlt(x, y, cw, ch, FreshCopyOf(p), sx, sy, op);
+        break;
+      }
+      case 6:
+      case 7: {  // a point of the worm, often on a wall
+        const int x = pick(0, 1) ? pick(0, 6) : pick(0, w - 1);
+        const int y = pick(0, h - 1);
+        what = "point " + std::to_string(x) + "," + std::to_string(y);
+        same.CopyPixel(x, y, red, 0, 0);
+        fresh.CopyPixel(x, y, red, 0, 0);
+        break;
+      }
+      case 8:
+      case 9: {  // the score over the bottom wall
+        const std::string text = "Score: " + std::to_string(pick(0, 3));
+        what = "text";
+        same.TextOutA(5, h - 10, text, static_cast<int>(text.size()));
+        fresh.TextOutA(5, h - 10, text, static_cast<int>(text.size()));
+        break;
+      }
+      case 10:
+        if (pick(0, 10) == 0) {
+          what = "clear";
+          same.Clear();
+          fresh.Clear();
+        }
+        break;
+      case 11:
+        if (pick(0, 10) == 0) {
+          const int nw = pick(60, 130), nh = pick(40, 100);
+          what = "resize";
+          same.Resize(nw, nh);
+          fresh.Resize(nw, nh);
+        }
+        break;
+    }
+    const size_t count = static_cast<size_t>(same.Width()) * static_cast<size_t>(same.Height());
+    ASSERT_TRUE(std::equal(same.Bits(), same.Bits() + count, fresh.Bits()))
+        << "step " << step << " (" << what << ")";
+  }
+}
+
+TEST(PictureContent, AMovedFromPictureIsEmptyAndACopyKeepsItsName) {
+  Picture p = Solid(3, 2, MakeRgb(1, 2, 3));
+  const Picture copy = p;
+  EXPECT_EQ(copy.Id(), p.Id());
+  EXPECT_NE(Solid(3, 2, MakeRgb(1, 2, 3)).Id(), p.Id());
+  const Picture moved = std::move(p);
+  EXPECT_EQ(moved.Id(), copy.Id());
+  EXPECT_EQ(p.Id(), 0u);  // NOLINT(bugprone-use-after-move): what is left is the point
+  EXPECT_EQ(p.Width(), 0);
+  EXPECT_FALSE(p.At(0, 0).has_value());
+}
