@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Picture.h"
+#include "platform/TextShapes.h"
 
 namespace platform {
 
@@ -17,12 +18,6 @@ enum class RasterOp { SRCCOPY, SRCAND, SRCPAINT };
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
-struct DrawingFont {
-  std::string face = "Arial";
-  double points = 8.0;
-  bool bold = false;
 };
 
 class Surface {
