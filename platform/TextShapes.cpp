@@ -177,15 +177,19 @@ const Offsets* LetterAt(const FontFacts& facts, Letter& letter, char c, int frac
 
 // The letters' shapes side by side at the pens their advances give, as
 // Qt's drawing of the whole text would place them were no pair of them
-// shaped together. Nothing when a pixel falls outside the text's own box:
-// Qt may cut the whole text's ink at the box, or at the margin around it.
+// shaped together, cut as Qt cuts them. Qt draws the whole text into a box
+// as wide as its advance rounded to whole pixels and a line high, and cuts
+// the ink at that box when the text is wider than it: then the ink beyond
+// is dropped. Otherwise ink beyond the box may or may not be cut, and
+// there is nothing to give.
 std::optional<Offsets> Assemble(FontFacts& facts, std::string_view text) {
   int64_t total = 0;
   for (char c : text) total += facts.letters[LetterIndex(c)].advance;
-  const int64_t width64 = total / kSubPixels;
-  const int height = facts.height;
+  const int64_t width64 = (total + kSubPixels / 2) / kSubPixels;
   if (width64 > (1 << 16)) return std::nullopt;
   const int width = static_cast<int>(width64);
+  const int height = facts.height;
+  const bool cutAtBox = total > width64 * kSubPixels;
   static std::vector<uint8_t> grid;
   grid.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   int pen = 0;
@@ -195,7 +199,10 @@ std::optional<Offsets> Assemble(FontFacts& facts, std::string_view text) {
     if (shape == nullptr) return std::nullopt;
     for (const auto& [dx, dy] : *shape) {
       const int x = pen / kSubPixels + dx;
-      if (x < 0 || x >= width || dy < 0 || dy >= height) return std::nullopt;
+      if (x < 0 || x >= width || dy < 0 || dy >= height) {
+        if (cutAtBox) continue;
+        return std::nullopt;
+      }
       grid[static_cast<size_t>(dy) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
     }
     pen += letter.advance;
@@ -228,10 +235,13 @@ bool Composable(FontFacts& facts, char c) {
   letter.advance = static_cast<int>(*advance);
   letter.glyph = shaping.glyphs.front();
   letter.baseline = shaping.positions.front().y();
-  const Offsets* shape = LetterAt(facts, letter, c, 0);
-  if (shape == nullptr || *shape != LayOut(std::string(1, c), facts.font).offsets) return false;
+  // A lone letter whose ink reaches beyond its box where Qt may or may not
+  // cut it is compared only in the pairs it stands in.
   letter.known = Letter::Known::Composable;
-  return true;
+  const std::string text(1, c);
+  const std::optional<Offsets> ink = Assemble(facts, text);
+  if (ink && *ink != LayOut(text, facts.font).offsets) letter.known = Letter::Known::Alone;
+  return letter.known == Letter::Known::Composable;
 }
 
 // A pair of composable letters is plain when Qt shapes the two together just
