@@ -5,10 +5,12 @@
 
 #include <QGuiApplication>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "ArenaHarness.h"
 #include "platform/ScreenCopy.h"
+#include "platform/Surface.h"
 
 namespace {
 
@@ -96,6 +98,25 @@ void BM_DaggarDropFrameAndChanges(benchmark::State& state) {
   RunFrames(state, GameChoice{4, 3, 2, 1, 1, 1}, true, Timed::FrameAndChanges);
 }
 BENCHMARK(BM_DaggarDropFrameAndChanges)->Arg(1000)->Arg(10000)->UseManualTime();
+
+// Survival's score grows by one every frame: each iteration writes the next
+// number, in the game's font, where the game writes it. Numbers with a pair
+// of letters the font kerns ("11") are still laid out whole.
+void BM_NewScore(benchmark::State& state) {
+  platform::Surface buffer(400, 300);
+  buffer.SetFont({"Arial", 8.0, true});
+  buffer.SetTextColor(platform::MakeRgb(255, 0, 0));
+  long long score = 0;
+  for (auto _ : state) {
+    const std::string text = "Score: " + std::to_string(score);
+    ++score;
+    const auto began = std::chrono::steady_clock::now();
+    buffer.TextOutA(5, 290, text, static_cast<int>(text.size()));
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+  }
+}
+BENCHMARK(BM_NewScore)->UseManualTime();
 
 }  // namespace
 

@@ -1,20 +1,12 @@
 #include "platform/Surface.h"
 
-#include <QFont>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
 namespace platform {
-
-namespace {
-constexpr int kDotsPerMeterAt96Dpi = 3780;
-}  // namespace
 
 Surface::Surface(int width, int height) {
   Resize(width, height);
@@ -228,70 +220,6 @@ std::optional<Rgb> Surface::GetPixel(int x, int y) const {
   return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] &
          0xffffffu;
 }
-
-namespace {
-
-// The pixels a text covers, laid out once: the same score is written every
-// frame, and laying out text is the dearest part of an ordinary frame.
-struct TextShape {
-  std::string text;
-  DrawingFont font;
-  std::vector<std::pair<int, int>> offsets;  // from the text's top-left corner
-};
-
-// Room around the text's box for strokes that reach beyond it.
-constexpr int kShapeMargin = 8;
-
-TextShape LayOut(const std::string& text, const DrawingFont& drawingFont) {
-  TextShape shape{text, drawingFont, {}};
-  const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  QFont font(QString::fromStdString(drawingFont.face));
-  font.setPointSizeF(drawingFont.points);
-  font.setBold(drawingFont.bold);
-  font.setStyleStrategy(QFont::NoAntialias);
-  QImage probe(1, 1, QImage::Format_RGB32);
-  probe.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-  probe.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-  const QFontMetrics metrics(font, &probe);
-  const QRect box(kShapeMargin, kShapeMargin, metrics.horizontalAdvance(shown), metrics.height());
-  QImage image(box.width() + 2 * kShapeMargin, box.height() + 2 * kShapeMargin,
-               QImage::Format_RGB32);
-  image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-  image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
-  image.fill(Qt::black);
-  {
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
-  }
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x)
-      if ((row[x] & 0xffffffu) != 0) shape.offsets.emplace_back(x - kShapeMargin, y - kShapeMargin);
-  }
-  return shape;
-}
-
-bool SameFont(const DrawingFont& a, const DrawingFont& b) {
-  return a.face == b.face && a.points == b.points && a.bold == b.bold;
-}
-
-// The few texts written last, newest first.
-const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {
-  static std::array<TextShape, 4> recent;
-  auto hit = std::find_if(recent.begin(), recent.end(), [&](const TextShape& s) {
-    return s.text == text && SameFont(s.font, font) && !s.offsets.empty();
-  });
-  if (hit == recent.end()) {
-    hit = recent.end() - 1;
-    *hit = LayOut(text, font);
-  }
-  std::rotate(recent.begin(), hit, hit + 1);
-  return recent.front();
-}
-
-}  // namespace
 
 void Surface::TextOutA(int x, int y, const std::string& text, int count) {
   // Fonts need the application object; without one there is nothing to draw with.

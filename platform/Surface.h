@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Picture.h"
+#include "platform/TextShapes.h"
 
 namespace platform {
 
@@ -18,12 +19,6 @@ struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
   bool operator==(const PixelBox&) const = default;
-};
-
-struct DrawingFont {
-  std::string face = "Arial";
-  double points = 8.0;
-  bool bold = false;
 };
 
 class Surface {
