@@ -271,6 +271,23 @@ bool Plain(FontFacts& facts, char a, char b) {
   return true;
 }
 
+// Whether Qt shapes the whole text into each letter's own glyph, on its
+// baseline, at the pen the advances before it give. The pairs cannot say
+// that alone: a rule of the font may look at three letters or more.
+bool ShapedAsLetters(const FontFacts& facts, std::string_view text) {
+  const Shaping shaping = ShapingOf(Latin1(text), QtFont(facts.font));
+  if (shaping.glyphs.size() != text.size()) return false;
+  int64_t pen = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const Letter& letter = facts.letters[LetterIndex(text[i])];
+    if (shaping.glyphs[i] != letter.glyph || InSubPixels(shaping.positions[i].x()) != pen ||
+        shaping.positions[i].y() != letter.baseline)
+      return false;
+    pen += letter.advance;
+  }
+  return true;
+}
+
 }  // namespace
 
 TextShape LayOut(const std::string& text, const DrawingFont& drawingFont) {
@@ -295,6 +312,7 @@ std::optional<TextShape> Composed(const std::string& text, const DrawingFont& fo
     if (!Composable(facts, c)) return std::nullopt;
   for (size_t i = 1; i < text.size(); ++i)
     if (!Plain(facts, text[i - 1], text[i])) return std::nullopt;
+  if (!ShapedAsLetters(facts, text)) return std::nullopt;
   std::optional<Offsets> ink = Assemble(facts, text);
   if (!ink) return std::nullopt;
   return TextShape{text, font, std::move(*ink)};

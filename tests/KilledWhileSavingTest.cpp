@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -126,10 +127,15 @@ TEST(KilledWhileSaving, FileIsAlwaysOldOrNewAndWhole) {
   WriteBytes(file, old);
   ASSERT_TRUE(RunWhole(Arguments(folder.Path().string(), "0")));
   const std::string afterStart = ReadBytes(file);
-  WriteBytes(file, old);
-  const auto started = Clock::now();
-  ASSERT_TRUE(RunWhole(Arguments(folder.Path().string(), "1000")));
-  const auto runTime = Clock::now() - started;
+  // The shortest of a few whole runs: a kill timed within it finds the game
+  // still running even when the machine is busy with other tests.
+  auto runTime = Clock::duration::max();
+  for (int run = 0; run < 3; ++run) {
+    WriteBytes(file, old);
+    const auto started = Clock::now();
+    ASSERT_TRUE(RunWhole(Arguments(folder.Path().string(), "1000")));
+    runTime = std::min(runTime, Clock::now() - started);
+  }
   const std::string afterScore = ReadBytes(file);
   ASSERT_NE(afterStart, old);
   ASSERT_NE(afterScore, afterStart);
