@@ -31,7 +31,8 @@ TextShape LayOut(const std::string& text, const DrawingFont& font);
 
 // The text put together from the shapes of its letters; nothing when that
 // cannot be shown to give what LayOut gives (a letter or a pair of
-// neighbours Qt draws differently on its own, ink near the edge).
+// neighbours Qt draws differently on its own, a text Qt shapes otherwise
+// than letter by letter, ink near the edge).
 std::optional<TextShape> Composed(const std::string& text, const DrawingFont& font);
 
 // The shape of a text, from the few texts written last when it is one of
