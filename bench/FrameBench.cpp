@@ -34,16 +34,24 @@ void CoilBody(ArenaHarness& h, int length) {
   s.growth = 0;
 }
 
+// Times one iteration's work alone, on the steady clock: pausing the
+// benchmark's own timer reads the processor clock through a system call,
+// which on a virtual machine costs as much as an ordinary frame.
+template <typename Work>
+void TimeIteration(benchmark::State& state, Work&& work) {
+  const auto began = std::chrono::steady_clock::now();
+  work();
+  state.SetIterationTime(
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+}
+
 // What is timed: the frame's drawing alone, or with finding what the
 // screen must be sent, which the window does after every frame.
 enum class Timed { Frame, FrameAndChanges };
 
 // Each iteration starts again from the same arena, so every measured frame
-// is alike; the restore is not measured. Only the frame is timed, on the
-// steady clock: pausing the benchmark's own timer reads the processor clock
-// through a system call, which on a virtual machine costs as much as an
-// ordinary frame.
-void RunFrames(benchmark::State& state, const GameChoice& choice, bool daggers, Timed timed) {
+// is alike; the restore is not measured.
+void BM_Frame(benchmark::State& state, const GameChoice& choice, bool daggers, Timed timed) {
   ArenaHarness h;
   h.Start(choice);
   h.RunFrames(1);
@@ -67,37 +75,35 @@ void RunFrames(benchmark::State& state, const GameChoice& choice, bool daggers, 
     s = saved;
     h.Buffer() = savedBuffer;
     if (timed == Timed::FrameAndChanges) shown = shownBefore;
-    const auto began = std::chrono::steady_clock::now();
-    h.arena.DrawWorm();
-    if (timed == Timed::FrameAndChanges) {
-      h.Buffer().TakeDrawnBoxes(drawn);
-      shown.Update(h.Buffer(), drawn, changed);
-    }
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    TimeIteration(state, [&] {
+      h.arena.DrawWorm();
+      if (timed == Timed::FrameAndChanges) {
+        h.Buffer().TakeDrawnBoxes(drawn);
+        shown.Update(h.Buffer(), drawn, changed);
+      }
+    });
   }
   if (h.GameEnded()) state.SkipWithError("the worm died during the benchmark");
 }
 
-void BM_StandardFrame(benchmark::State& state) {
-  RunFrames(state, GameChoice{0, 3, 2, 1, 1, 1}, false, Timed::Frame);
-}
-BENCHMARK(BM_StandardFrame)->Arg(1000)->Arg(9000)->UseManualTime();
-
-void BM_StandardFrameAndChanges(benchmark::State& state) {
-  RunFrames(state, GameChoice{0, 3, 2, 1, 1, 1}, false, Timed::FrameAndChanges);
-}
-BENCHMARK(BM_StandardFrameAndChanges)->Arg(1000)->Arg(9000)->UseManualTime();
-
-void BM_DaggarDropFrame(benchmark::State& state) {
-  RunFrames(state, GameChoice{4, 3, 2, 1, 1, 1}, true, Timed::Frame);
-}
-BENCHMARK(BM_DaggarDropFrame)->Arg(1000)->Arg(10000)->UseManualTime();
-
-void BM_DaggarDropFrameAndChanges(benchmark::State& state) {
-  RunFrames(state, GameChoice{4, 3, 2, 1, 1, 1}, true, Timed::FrameAndChanges);
-}
-BENCHMARK(BM_DaggarDropFrameAndChanges)->Arg(1000)->Arg(10000)->UseManualTime();
+const GameChoice kStandard{0, 3, 2, 1, 1, 1};
+const GameChoice kDaggarDrop{4, 3, 2, 1, 1, 1};
+BENCHMARK_CAPTURE(BM_Frame, Standard, kStandard, false, Timed::Frame)
+    ->Arg(1000)
+    ->Arg(9000)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, StandardAndChanges, kStandard, false, Timed::FrameAndChanges)
+    ->Arg(1000)
+    ->Arg(9000)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, DaggarDrop, kDaggarDrop, true, Timed::Frame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Frame, DaggarDropAndChanges, kDaggarDrop, true, Timed::FrameAndChanges)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime();
 
 // Survival's score grows by one every frame: each iteration writes the next
 // number, in the game's font, where the game writes it. Numbers with a pair
@@ -110,10 +116,7 @@ void BM_NewScore(benchmark::State& state) {
   for (auto _ : state) {
     const std::string text = "Score: " + std::to_string(score);
     ++score;
-    const auto began = std::chrono::steady_clock::now();
-    buffer.TextOutA(5, 290, text, static_cast<int>(text.size()));
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    TimeIteration(state, [&] { buffer.TextOutA(5, 290, text, static_cast<int>(text.size())); });
   }
 }
 BENCHMARK(BM_NewScore)->UseManualTime();

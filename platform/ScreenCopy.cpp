@@ -45,7 +45,8 @@ void ScreenCopy::TakeChanges(const Surface& buffer, PixelBox box, std::vector<Pi
     while (y < box.y1 && !rowDiffers(y)) ++y;
     if (y == box.y1) return;
     PixelBox band{box.x1, y, box.x0, y + 1};
-    for (int equalRows = 0; ++y < box.y1 && equalRows < kRowsBetweenBoxes;) {
+    int equalRows = 0;
+    for (++y; y < box.y1 && equalRows < kRowsBetweenBoxes; ++y) {
       if (rowDiffers(y)) {
         band.y1 = y + 1;
         equalRows = 0;

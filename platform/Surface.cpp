@@ -77,14 +77,12 @@ void Surface::JoinDrawn(PixelBox box) {
 }
 
 void Surface::ForgetCopiesUnder(PixelBox box) {
-  std::erase_if(copies_, [&](const StandingCopy& c) {
-    return box.x0 < c.box.x1 && c.box.x0 < box.x1 && box.y0 < c.box.y1 && c.box.y0 < box.y1;
-  });
+  std::erase_if(copies_, [&](const StandingCopy& c) { return box.Overlaps(c.box); });
 }
 
-void Surface::CoverTextPixels(int x0, int y0, int x1, int y1) {
+void Surface::CoverTextPixels(PixelBox box) {
   for (TextPixel& p : text_.pixels)
-    if (p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1) p.shown = false;
+    if (box.Holds(PixelBox{p.x, p.y, p.x + 1, p.y + 1})) p.shown = false;
 }
 
 namespace {
@@ -170,7 +168,7 @@ void Surface::BitBlt(int x, int y, int width, int height, const Picture& source,
 void Surface::Combine(PixelBox box, const Picture& source, int sx0, int sy0, RasterOp op) {
   const int w = box.x1 - box.x0;
   const int h = box.y1 - box.y0;
-  CoverText(box.x0, box.y0, box.x1, box.y1);
+  CoverText(box);
   if (sx0 >= 0 && sy0 >= 0 && sx0 + w <= source.Width() && sy0 + h <= source.Height()) {
     // The usual case, read straight from the picture's rows.
     uint32_t* dst = &At(box.x0, box.y0);
@@ -208,7 +206,7 @@ void Surface::CopyPixel(int x, int y, const Picture& source, int srcX, int srcY)
     if (!beyond) return;
     value = kOpaque | *beyond;
   }
-  CoverText(x, y, x + 1, y + 1);
+  CoverText(PixelBox{x, y, x + 1, y + 1});
   uint32_t& pixel = At(x, y);
   if (pixel == value) return;
   pixel = value;
@@ -259,10 +257,7 @@ void Surface::TextOutA(int x, int y, const std::string& text, int count) {
     uint32_t& pixel = At(px, py);
     text_.pixels.push_back(TextPixel{px, py, pixel, true});
     pixel = ink;
-    text_.box.x0 = std::min(text_.box.x0, px);
-    text_.box.y0 = std::min(text_.box.y0, py);
-    text_.box.x1 = std::max(text_.box.x1, px + 1);
-    text_.box.y1 = std::max(text_.box.y1, py + 1);
+    text_.box = Union(text_.box, PixelBox{px, py, px + 1, py + 1});
   }
   if (!text_.pixels.empty()) NoteDrawn(text_.box);
 }

@@ -18,6 +18,12 @@ enum class RasterOp { SRCCOPY, SRCAND, SRCPAINT };
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
+  bool Overlaps(const PixelBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+  bool Holds(const PixelBox& o) const {
+    return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
+  }
   bool operator==(const PixelBox&) const = default;
 };
 
@@ -90,23 +96,17 @@ class Surface {
     int x = 0, y = 0;
   };
 
-  // Something is drawn over [x0, x1) x [y0, y1): text pixels there no longer
-  // show the text.
-  void CoverText(int x0, int y0, int x1, int y1) {
-    if (x0 < text_.box.x1 && x1 > text_.box.x0 && y0 < text_.box.y1 && y1 > text_.box.y0)
-      CoverTextPixels(x0, y0, x1, y1);
+  // Something is drawn over box: text pixels there no longer show the text.
+  void CoverText(PixelBox box) {
+    if (box.Overlaps(text_.box)) CoverTextPixels(box);
   }
-  void CoverTextPixels(int x0, int y0, int x1, int y1);
-  // Notes that box has been drawn into. A long body drawn again point by
-  // point lies inside the first box, the whole buffer after a redraw, so that
-  // one is tried at once.
+  void CoverTextPixels(PixelBox box);
+  // Notes that box has been drawn into, which also ends the copies standing
+  // under it. A long body drawn again point by point lies inside the first
+  // box, the whole buffer after a redraw, so that one is tried at once.
   void NoteDrawn(PixelBox box) {
     if (!copies_.empty()) ForgetCopiesUnder(box);
-    if (!drawn_.empty()) {
-      const PixelBox& first = drawn_.front();
-      if (box.x0 >= first.x0 && box.y0 >= first.y0 && box.x1 <= first.x1 && box.y1 <= first.y1)
-        return;
-    }
+    if (!drawn_.empty() && drawn_.front().Holds(box)) return;
     JoinDrawn(box);
   }
   void JoinDrawn(PixelBox box);
