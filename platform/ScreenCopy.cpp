@@ -8,7 +8,11 @@ namespace platform {
 void ScreenCopy::Update(const Surface& buffer, const std::vector<PixelBox>& drawn,
                         std::vector<PixelBox>& changed) {
   changed.clear();
-  if (buffer.Width() != width_ || buffer.Height() != height_) {
+  const bool sameSize = buffer.Width() == width_ && buffer.Height() == height_;
+  const bool shrunk = buffer.Width() <= width_ && buffer.Height() <= height_;
+  if (!sameSize && shrunk) {
+    KeepTopLeft(buffer.Width(), buffer.Height());
+  } else if (!sameSize) {
     width_ = buffer.Width();
     height_ = buffer.Height();
     pixels_.assign(buffer.Bits(), buffer.Bits() + static_cast<size_t>(width_) * height_);
@@ -22,13 +26,21 @@ void ScreenCopy::Update(const Surface& buffer, const std::vector<PixelBox>& draw
   }
 }
 
-// Rows that differ, with fewer than this many equal rows between them, are
-// sent as one box: a dagger at the top and the worm's head at the bottom are
-// two small boxes, not the whole arena.
-constexpr int kRowsBetweenBoxes = 4;
+void ScreenCopy::KeepTopLeft(int width, int height) {
+  for (int y = 0; y < height; ++y)
+    std::memmove(pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
+                 pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_),
+                 static_cast<size_t>(width) * sizeof(uint32_t));
+  pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  width_ = width;
+  height_ = height;
+}
 
-// Finds the bands of rows that differ inside box, then the columns that
-// differ in each band, and copies them.
+// Goes down the rows of box, and gives each row that differs from the copy
+// its smallest box around the differing pixels. A row's box joins the box of
+// the rows above it while that is worth it (see PixelBox::WorthJoining): the
+// worm's head is one box, a dagger at the top and the head at the bottom are
+// two, and so are the two walls a shrinking window draws at its new edges.
 void ScreenCopy::TakeChanges(const Surface& buffer, PixelBox box, std::vector<PixelBox>& changed) {
   const auto stride = static_cast<size_t>(width_);
   const auto at = [&](int x, int y) {
@@ -37,36 +49,31 @@ void ScreenCopy::TakeChanges(const Surface& buffer, PixelBox box, std::vector<Pi
   const auto count = static_cast<size_t>(box.x1 - box.x0);
   const uint32_t* now = buffer.Bits();
   uint32_t* was = pixels_.data();
-  const auto rowDiffers = [&](int y) {
-    return std::memcmp(was + at(box.x0, y), now + at(box.x0, y), count * sizeof(uint32_t)) != 0;
+  const auto send = [&](const PixelBox& b) {
+    for (int row = b.y0; row < b.y1; ++row)
+      std::memcpy(was + at(b.x0, row), now + at(b.x0, row),
+                  static_cast<size_t>(b.x1 - b.x0) * sizeof(uint32_t));
+    changed.push_back(b);
   };
-  int y = box.y0;
-  while (true) {
-    while (y < box.y1 && !rowDiffers(y)) ++y;
-    if (y == box.y1) return;
-    PixelBox band{box.x1, y, box.x0, y + 1};
-    int equalRows = 0;
-    for (++y; y < box.y1 && equalRows < kRowsBetweenBoxes; ++y) {
-      if (rowDiffers(y)) {
-        band.y1 = y + 1;
-        equalRows = 0;
-      } else {
-        ++equalRows;
-      }
+  PixelBox open;  // empty until a row differs
+  for (int y = box.y0; y < box.y1; ++y) {
+    if (std::memcmp(was + at(box.x0, y), now + at(box.x0, y), count * sizeof(uint32_t)) == 0)
+      continue;
+    int left = box.x0;
+    while (now[at(left, y)] == was[at(left, y)]) ++left;
+    int right = box.x1;
+    while (now[at(right - 1, y)] == was[at(right - 1, y)]) --right;
+    const PixelBox row{left, y, right, y + 1};
+    if (open.Empty()) {
+      open = row;
+    } else if (open.WorthJoining(row)) {
+      open = open.Around(row);
+    } else {
+      send(open);
+      open = row;
     }
-    for (int row = band.y0; row < band.y1; ++row) {
-      int left = box.x0;
-      while (left < band.x0 && now[at(left, row)] == was[at(left, row)]) ++left;
-      band.x0 = std::min(band.x0, left);
-      int right = box.x1;
-      while (right > band.x1 && now[at(right - 1, row)] == was[at(right - 1, row)]) --right;
-      band.x1 = std::max(band.x1, right);
-    }
-    for (int row = band.y0; row < band.y1; ++row)
-      std::memcpy(was + at(band.x0, row), now + at(band.x0, row),
-                  static_cast<size_t>(band.x1 - band.x0) * sizeof(uint32_t));
-    changed.push_back(band);
   }
+  if (!open.Empty()) send(open);
 }
 
 }  // namespace platform

@@ -16,8 +16,9 @@ class ScreenCopy {
   // Takes the buffer's pixels inside the boxes drawn into and gives the
   // boxes the screen must be sent: for each band of a drawn box's rows that
   // differ from the copy, the smallest box around its differing pixels; none
-  // where nothing differs. The whole buffer when its size changed or after
-  // Forget().
+  // where nothing differs. When the buffer has shrunk, the screen is taken
+  // to keep the top left of what it showed, as a window that shrinks does;
+  // the whole buffer when it has grown or after Forget().
   void Update(const Surface& buffer, const std::vector<PixelBox>& drawn,
               std::vector<PixelBox>& changed);
   // The screen was painted by other means: what it shows is not known.
@@ -25,6 +26,7 @@ class ScreenCopy {
 
  private:
   void TakeChanges(const Surface& buffer, PixelBox box, std::vector<PixelBox>& changed);
+  void KeepTopLeft(int width, int height);
 
   int width_ = 0;
   int height_ = 0;

@@ -38,30 +38,19 @@ void Surface::Resize(int width, int height) {
   NoteAllDrawn();
 }
 
-namespace {
-int64_t Area(const PixelBox& b) {
-  return int64_t{b.x1 - b.x0} * (b.y1 - b.y0);
-}
-PixelBox Union(const PixelBox& a, const PixelBox& b) {
-  return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                  std::max(a.y1, b.y1)};
-}
-}  // namespace
-
 void Surface::JoinDrawn(PixelBox box) {
   // A frame draws a few points at the head and the tail, the apple, the
   // walls and the score. Boxes that lie close join as long as that adds
   // little area, so the screen is compared over little more than what was
   // drawn, and the list stays short whatever is drawn.
-  constexpr int64_t kSpareArea = 64;
   constexpr size_t kMostBoxes = 16;
   PixelBox* closest = nullptr;
   int64_t leastGrowth = 0;
   for (PixelBox& b : drawn_) {
-    const PixelBox both = Union(b, box);
-    const int64_t growth = Area(both) - Area(b);
+    const PixelBox both = b.Around(box);
+    const int64_t growth = both.Area() - b.Area();
     if (growth == 0) return;  // already inside
-    if (Area(both) <= Area(b) + Area(box) + kSpareArea) {
+    if (b.WorthJoining(box)) {
       b = both;
       return;
     }
@@ -73,7 +62,7 @@ void Surface::JoinDrawn(PixelBox box) {
   if (drawn_.size() < kMostBoxes)
     drawn_.push_back(box);
   else
-    *closest = Union(*closest, box);
+    *closest = closest->Around(box);
 }
 
 void Surface::ForgetCopiesUnder(PixelBox box) {
@@ -257,7 +246,7 @@ void Surface::TextOutA(int x, int y, const std::string& text, int count) {
     uint32_t& pixel = At(px, py);
     text_.pixels.push_back(TextPixel{px, py, pixel, true});
     pixel = ink;
-    text_.box = Union(text_.box, PixelBox{px, py, px + 1, py + 1});
+    text_.box = text_.box.Around(PixelBox{px, py, px + 1, py + 1});
   }
   if (!text_.pixels.empty()) NoteDrawn(text_.box);
 }

@@ -2,6 +2,7 @@
 // The arena's back buffer: our own RGB pixel memory of the client area, with
 // the raster operations the game draws with and reads collisions back from.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,17 @@ struct PixelBox {
   }
   bool Holds(const PixelBox& o) const {
     return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
+  }
+  int64_t Area() const { return int64_t{x1 - x0} * (y1 - y0); }
+  // The smallest box that holds both.
+  PixelBox Around(const PixelBox& o) const {
+    return PixelBox{std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  // Whether one box around both is worth having rather than the two: it
+  // adds no more than a box's own cost, reckoned as 64 pixels, to their area.
+  bool WorthJoining(const PixelBox& o) const {
+    constexpr int64_t kPixelsPerBox = 64;
+    return Around(o).Area() <= Area() + o.Area() + kPixelsPerBox;
   }
   bool operator==(const PixelBox&) const = default;
 };
@@ -73,6 +85,8 @@ class Surface {
     boxes.clear();
     boxes.swap(drawn_);
   }
+  // Whether anything has been drawn since the boxes were last handed over.
+  bool DrawnSinceTaken() const { return !drawn_.empty(); }
 
  private:
   // One pixel of the last text: where it is, what lay under it, and whether

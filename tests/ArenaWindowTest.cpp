@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -222,8 +223,12 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   int frames = 0;
   int framesAtAnotherSize = 0;
   int framesNotShown = 0;
+  int64_t sentBefore = 0;
+  int64_t mostSentLater = 0;
   arena->onFrameShown = [&] {
     ++frames;
+    const int64_t sent = window.PixelsSent() - std::exchange(sentBefore, window.PixelsSent());
+    if (frames > 5) mostSentLater = std::max(mostSentLater, sent);
     if (widget.size() != QSize(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight()))
       ++framesAtAnotherSize;
     if (widget.windowHandle()->isExposed() && !ScreenShows(widget, window.BackBuffer()))
@@ -238,6 +243,10 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return frames >= 60; }, 20000));
   EXPECT_EQ(framesAtAnotherSize, 0);
   EXPECT_EQ(framesNotShown, 0) << "a shrunk window does not show the buffer";
+  // A smaller window keeps what it showed: a frame sends the walls at its new
+  // edges, never the whole arena.
+  const QSize last(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight());
+  EXPECT_LE(mostSentLater, 5 * (last.width() + last.height()) + 64);
   // Both sides lose a pixel at the same frame here: no size in between.
   ASSERT_GE(resizes.sizes.size(), 5u);
   for (size_t i = 1; i < resizes.sizes.size(); ++i) {
@@ -248,8 +257,10 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
 }
 
 // A paint the frame did not ask for, as when the window is uncovered, shows
-// the buffer as it is at that moment; what the screen shows is then no longer
-// known, and the next frame sends everything.
+// the buffer as it is at that moment. Between frames that is what the screen
+// was last sent, and the next frame sends only what it changes; in the middle
+// of a frame what the screen shows is no longer known, and the next frame
+// sends everything.
 TEST(RealArenaWindowScreen, AfterAPaintNotAskedForTheNextFrameSendsEverything) {
   platform::FormEvents idle;
   platform::QtArenaWindow window;
@@ -268,10 +279,19 @@ TEST(RealArenaWindowScreen, AfterAPaintNotAskedForTheNextFrameSendsEverything) {
   window.Refresh();
   ASSERT_TRUE(ScreenShows(widget, buffer));
 
+  widget.repaint();  // the window system's paint, between frames
   fill(10, 10, 3, 3, platform::MakeRgb(255, 0, 0));
-  widget.repaint();  // the window system's paint, in the middle of a frame
-  fill(10, 10, 3, 3, platform::MakeRgb(0, 128, 0));
+  int64_t sentBefore = window.PixelsSent();
   window.Refresh();
+  EXPECT_EQ(window.PixelsSent() - sentBefore, 9);
+  EXPECT_TRUE(ScreenShows(widget, buffer));
+
+  fill(10, 10, 3, 3, platform::MakeRgb(0, 128, 0));
+  widget.repaint();  // the window system's paint, in the middle of a frame
+  fill(10, 10, 3, 3, platform::MakeRgb(255, 0, 0));
+  sentBefore = window.PixelsSent();
+  window.Refresh();
+  EXPECT_EQ(window.PixelsSent() - sentBefore, int64_t{buffer.Width()} * buffer.Height());
   EXPECT_TRUE(ScreenShows(widget, buffer));
   window.Unload();
 }

@@ -29,15 +29,22 @@ Picture Solid(int width, int height, Rgb colour) {
   return Picture(width, height, std::vector<Rgb>(static_cast<size_t>(width * height), colour));
 }
 
-// A stand-in for the display: it holds what it was last sent.
+// A stand-in for the display: it holds what it was last sent. Given a new
+// size, it keeps the top left of what it showed, as a window does, and shows
+// nothing yet where it has grown.
 class FakeScreen {
  public:
   // Sends the buffer's pixels inside the boxes, as the window paints them.
   void Send(const Surface& buffer, const std::vector<PixelBox>& boxes) {
     if (buffer.Width() != width_ || buffer.Height() != height_) {
+      std::vector<uint32_t> kept(static_cast<size_t>(buffer.Width()) * buffer.Height(), 0);
+      for (int y = 0; y < std::min(height_, buffer.Height()); ++y)
+        std::copy_n(pixels_.begin() + static_cast<ptrdiff_t>(y) * width_,
+                    std::min(width_, buffer.Width()),
+                    kept.begin() + static_cast<ptrdiff_t>(y) * buffer.Width());
+      pixels_ = std::move(kept);
       width_ = buffer.Width();
       height_ = buffer.Height();
-      pixels_.assign(static_cast<size_t>(width_) * height_, 0);  // nothing shown yet
     }
     for (const PixelBox& b : boxes) {
       ASSERT_GE(b.x0, 0);
@@ -149,12 +156,32 @@ TEST_F(ScreenUpdates, AForgottenScreenIsSentWhole) {
   EXPECT_EQ(AreaOf(sent), 200 * 150);
 }
 
-TEST_F(ScreenUpdates, ANewSizeIsSentWhole) {
-  buffer.Resize(190, 140);
-  DrawWalls();
-  const auto sent = EndFrame(buffer, copy, screen);
-  EXPECT_EQ(AreaOf(sent), 190 * 140);
-  EXPECT_EQ(screen.FirstDifference(buffer), "");
+// A window that shrinks keeps the top left of what it showed: no more than
+// the walls drawn at the new edges is sent. One that grows is sent whole.
+TEST_F(ScreenUpdates, AShrunkWindowIsSentItsNewEdgesAndAGrownOneEverything) {
+  struct Case {
+    int width, height;
+    bool whole;
+  };
+  const Case cases[] = {
+      {199, 149, false}, {199, 150, false}, {200, 149, false},
+      {190, 140, false}, {201, 150, true},  {150, 151, true},
+  };
+  for (const Case& c : cases) {
+    buffer = Surface{200, 150};  // a fresh arena of 200 x 150 on a fresh screen
+    copy = ScreenCopy{};
+    screen = FakeScreen{};
+    SetUp();
+    buffer.Resize(c.width, c.height);
+    buffer.BitBlt(0, c.height - 5, c.width, 5, pictures.picHorLine, 0, 0, RasterOp::SRCCOPY);
+    buffer.BitBlt(c.width - 5, 0, 5, c.height, pictures.picVertLine, 0, 0, RasterOp::SRCCOPY);
+    const auto sent = EndFrame(buffer, copy, screen);
+    if (c.whole)
+      EXPECT_EQ(AreaOf(sent), int64_t{c.width} * c.height) << c.width << " x " << c.height;
+    else
+      EXPECT_LE(AreaOf(sent), 5 * (c.width + c.height)) << c.width << " x " << c.height;
+    EXPECT_EQ(screen.FirstDifference(buffer), "") << c.width << " x " << c.height;
+  }
 }
 
 TEST_F(ScreenUpdates, TheSameScoreWrittenOverAWallIsNotSentAgain) {
@@ -177,31 +204,31 @@ TEST_F(ScreenUpdates, TheSameScoreWrittenOverAWallIsNotSentAgain) {
 // shows the buffer after every frame, and those boxes are tight: each has a
 // changed pixel on all four of its edges.
 // A frame that draws the whole arena again (as Daggar Drop's do) and moves
-// two things sends two small boxes when their rows lie well apart, and one
-// box around both when only a few equal rows part them.
+// two things sends two small boxes, however near their rows lie, unless one
+// box around both is hardly larger than the two. The pixels that differ in a
+// row are sent as one.
 TEST_F(ScreenUpdates, ChangesInAWholeRedrawAreSentAsBandsOfRows) {
   struct Case {
-    int secondY;
+    int secondX, secondY;
     std::vector<PixelBox> sent;
   };
   const Picture red = Solid(3, 3, MakeRgb(255, 0, 0));
-  for (const Case& c : {Case{120, {{20, 10, 23, 13}, {150, 120, 153, 123}}},
-                        Case{17, {{20, 10, 23, 13}, {150, 17, 153, 20}}},
-                        Case{16, {{20, 10, 153, 19}}}, Case{13, {{20, 10, 153, 16}}}}) {
+  for (const Case& c :
+       {Case{150, 120, {{20, 10, 23, 13}, {150, 120, 153, 123}}},
+        Case{150, 14, {{20, 10, 23, 13}, {150, 14, 153, 17}}},
+        Case{150, 10, {{20, 10, 153, 13}}},  // side by side: one row's box
+        Case{24, 14, {{20, 10, 27, 17}}}, Case{20, 30, {{20, 10, 23, 33}}},
+        Case{20, 60, {{20, 10, 23, 13}, {20, 60, 23, 63}}}, Case{22, 12, {{20, 10, 25, 15}}}}) {
     SetUp();
     buffer.Clear();
     buffer.BitBlt(0, 0, 200, 150, pictures.picCircles, 0, 0, RasterOp::SRCCOPY);
     DrawWalls();
     buffer.BitBlt(20, 10, 3, 3, red, 0, 0, RasterOp::SRCCOPY);
-    buffer.BitBlt(150, c.secondY, 3, 3, red, 0, 0, RasterOp::SRCCOPY);
+    buffer.BitBlt(c.secondX, c.secondY, 3, 3, red, 0, 0, RasterOp::SRCCOPY);
     const auto sent = EndFrame(buffer, copy, screen);
-    ASSERT_EQ(sent.size(), c.sent.size()) << "second change at row " << c.secondY;
-    for (size_t i = 0; i < sent.size(); ++i) {
-      EXPECT_EQ(sent[i].x0, c.sent[i].x0) << c.secondY;
-      EXPECT_EQ(sent[i].y0, c.sent[i].y0) << c.secondY;
-      EXPECT_EQ(sent[i].x1, c.sent[i].x1) << c.secondY;
-      EXPECT_EQ(sent[i].y1, c.sent[i].y1) << c.secondY;
-    }
+    const std::string at = std::to_string(c.secondX) + "," + std::to_string(c.secondY);
+    ASSERT_EQ(sent.size(), c.sent.size()) << "second change at " << at;
+    for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], c.sent[i]) << at << ", box " << i;
     EXPECT_EQ(screen.FirstDifference(buffer), "");
   }
 }

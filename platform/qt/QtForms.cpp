@@ -160,9 +160,11 @@ class ArenaWidget final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    // A paint the frame did not ask for (the window uncovered, a grab)
-    // leaves what the screen shows unknown: the next frame sends it whole.
-    if (!owner_.refreshing_) owner_.screen_.Forget();
+    // A paint shows the buffer as it is now. Where it has been drawn into
+    // since the last frame was sent, the screen may no longer show what the
+    // copy of it says (a pixel changed and changed back before the frame):
+    // the next frame sends everything.
+    if (owner_.BackBuffer().DrawnSinceTaken()) owner_.screen_.Forget();
     QPainter painter(this);
     // Straight from the back buffer: no copy of it is made to paint from.
     const Surface& buffer = owner_.BackBuffer();
@@ -242,20 +244,22 @@ void QtArenaWindow::Refresh() {
     region += QRect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
   for (const QRect& part : region) pixelsSent_ += int64_t{part.width()} * part.height();
   if (region.isEmpty() || CopyIntoBackingStore(region)) return;
-  refreshing_ = true;
   widget_->repaint(region);
-  refreshing_ = false;
 }
 
 // The changed rows go straight into the window's backing store and on to the
 // display, without a paint event and a painter for a few pixels. Where that
-// store is not plain 32-bit pixels at the buffer's size (a scaled screen, a
-// size still to be applied, the paused label on top), the window repaints.
+// store is not plain 32-bit pixels holding the whole buffer (a scaled screen,
+// a window that has grown, the paused label on top), the window repaints.
+//
+// A window that has just shrunk still has its larger store: the frame goes
+// into it all the same, and Qt repaints the window whole into a store of the
+// new size once this frame has been shown.
 bool QtArenaWindow::CopyIntoBackingStore(const QRegion& region) {
   QBackingStore* store = widget_->backingStore();
   QWindow* window = widget_->windowHandle();
-  if (store == nullptr || window == nullptr || label_->isVisible() ||
-      store->size() != widget_->size())
+  // A store that has never been given a size has nothing to paint into yet.
+  if (store == nullptr || window == nullptr || label_->isVisible() || store->size().isEmpty())
     return false;
   store->beginPaint(region);
   QPaintDevice* device = store->paintDevice();

@@ -87,7 +87,6 @@ class QtArenaWindow final : public ArenaWindow {
   ScreenCopy screen_;
   std::vector<PixelBox> drawn_;
   std::vector<PixelBox> changed_;
-  bool refreshing_ = false;
   bool resizePending_ = false;
   int64_t pixelsSent_ = 0;
 };
