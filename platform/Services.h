@@ -20,8 +20,9 @@ class Dialogs {
 class EventPump {
  public:
   virtual ~EventPump() = default;
-  // Handles every pending window event. When maxWaitMs is above 0 and nothing
-  // is pending, it may first wait that long for an event to arrive.
+  // Handles every pending window event. When maxWaitMs is above 0, it first
+  // waits until that many more milliseconds have passed on the tick counter;
+  // what arrives meanwhile is handled then.
   virtual void DoEvents(int maxWaitMs = 0) = 0;
 };
 

@@ -1,12 +1,12 @@
-// The event pump on Qt: a pass that may wait sleeps until the tick counter
-// shows as many more milliseconds as it was given, unless an event comes
-// first, and a wait that an event cut short leaves nothing behind to end a
-// later wait too soon.
+// The event pump on Qt: a pass that waits sleeps until the tick counter shows
+// as many more milliseconds as it was given, then handles whatever came
+// meanwhile.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -17,12 +17,8 @@ namespace {
 
 class QtPumpWait : public testing::Test {
  protected:
-  void SetUp() override {
-    // Whatever earlier tests left pending must not cut the waits short.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  }
-  // How many ticks a pass given wait milliseconds took, with nothing else
-  // to handle.
+  void SetUp() override { QCoreApplication::processEvents(); }
+  // How many ticks a pass given wait milliseconds took.
   uint32_t TicksWaited(int wait) {
     const uint32_t before = ticks.GetTickCount();
     pump.DoEvents(wait);
@@ -37,24 +33,28 @@ TEST_F(QtPumpWait, EndsNoSoonerThanTheTickCounterShowsTheWait) {
   for (int wait : {1, 2, 5, 13, 21}) EXPECT_GE(TicksWaited(wait), static_cast<uint32_t>(wait));
 }
 
-TEST_F(QtPumpWait, AWaitCutShortDoesNotEndALongerOneAtItsOwnMoment) {
-  QTimer::singleShot(0, [] {});  // an event: the wait ends at once
-  pump.DoEvents(5);
-  EXPECT_GE(TicksWaited(40), 40u);
-}
-
-// The timer of a wait that an event cut short still fires at its moment,
-// when nothing may be waiting any more (the game paused): that must not keep
-// the event loop from sleeping.
-TEST_F(QtPumpWait, AWaitCutShortLeavesTheEventLoopAsleepOnceItsMomentHasPassed) {
-  QTimer::singleShot(0, [] {});
-  pump.DoEvents(2);
-  std::this_thread::sleep_for(std::chrono::milliseconds(6));  // its moment passes unheeded
-  pump.DoEvents();
-  QTimer::singleShot(20, Qt::PreciseTimer, [] {});
+// A key or a close that comes while the frame loop waits neither ends the
+// wait early nor is lost: it is handled when the wait ends, before the frame.
+TEST_F(QtPumpWait, WhatComesDuringAWaitIsHandledWhenItEnds) {
+  QObject receiver;
+  bool pendingHandled = false;
+  bool laterHandled = false;
+  std::atomic<uint32_t> postedAt = 0;
+  QTimer::singleShot(0, &receiver, [&] { pendingHandled = true; });
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    postedAt = platform::SystemTickCounter().GetTickCount();
+    QMetaObject::invokeMethod(
+        &receiver, [&] { laterHandled = true; }, Qt::QueuedConnection);
+  });
   const uint32_t before = ticks.GetTickCount();
-  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  EXPECT_GE(platform::TicksSince(ticks.GetTickCount(), before), 20u);
+  pump.DoEvents(40);
+  const uint32_t after = ticks.GetTickCount();
+  other.join();
+  EXPECT_GE(platform::TicksSince(after, before), 40u);
+  EXPECT_TRUE(pendingHandled);
+  ASSERT_LT(platform::TicksSince(postedAt, before), 39u) << "the other thread came too late";
+  EXPECT_TRUE(laterHandled);
 }
 
 }  // namespace
