@@ -14,11 +14,11 @@ namespace platform {
 class ScreenCopy {
  public:
   // Takes the buffer's pixels inside the boxes drawn into and gives the
-  // boxes the screen must be sent: for each band of a drawn box's rows that
-  // differ from the copy, the smallest box around its differing pixels; none
-  // where nothing differs. When the buffer has shrunk, the screen is taken
-  // to keep the top left of what it showed, as a window that shrinks does;
-  // the whole buffer when it has grown or after Forget().
+  // boxes the screen must be sent: around the pixels that differ from the
+  // copy, row by row, the rows of a drawn box joined into one box while that
+  // is worth it; none where nothing differs. When the buffer has shrunk, the
+  // screen is taken to keep the top left of what it showed, as a window that
+  // shrinks does; the whole buffer when it has grown or after Forget().
   void Update(const Surface& buffer, const std::vector<PixelBox>& drawn,
               std::vector<PixelBox>& changed);
   // The screen was painted by other means: what it shows is not known.

@@ -200,9 +200,6 @@ TEST_F(ScreenUpdates, TheSameScoreWrittenOverAWallIsNotSentAgain) {
   EXPECT_EQ(screen.FirstDifference(buffer), "");
 }
 
-// Whatever is drawn, in whatever order, a screen sent only the changed boxes
-// shows the buffer after every frame, and those boxes are tight: each has a
-// changed pixel on all four of its edges.
 // A frame that draws the whole arena again (as Daggar Drop's do) and moves
 // two things sends two small boxes, however near their rows lie, unless one
 // box around both is hardly larger than the two. The pixels that differ in a
@@ -233,6 +230,9 @@ TEST_F(ScreenUpdates, ChangesInAWholeRedrawAreSentAsBandsOfRows) {
   }
 }
 
+// Whatever is drawn, in whatever order, a screen sent only the changed boxes
+// shows the buffer after every frame, and those boxes are tight: each has a
+// changed pixel on all four of its edges.
 TEST_F(ScreenUpdates, RandomDrawingAlwaysEndsWithTheScreenShowingTheBuffer) {
   std::mt19937 rng(20261215);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -275,7 +275,7 @@ TEST_F(ScreenUpdates, RandomDrawingAlwaysEndsWithTheScreenShowingTheBuffer) {
     }
     const auto sent = EndFrame(buffer, copy, screen);
     ASSERT_EQ(screen.FirstDifference(buffer), "") << "frame " << frame;
-    if (buffer.Width() != w || buffer.Height() != h) continue;  // sent whole
+    if (buffer.Width() != w || buffer.Height() != h) continue;  // no old rows to hold it to
     for (const PixelBox& b : sent) {
       const auto differs = [&](int x, int y) {
         return before[static_cast<size_t>(y) * w + x] != buffer.Bits()[y * w + x];
