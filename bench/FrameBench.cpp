@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArenaHarness.h"
@@ -86,24 +87,26 @@ void BM_Frame(benchmark::State& state, const GameChoice& choice, bool daggers, T
   if (h.GameEnded()) state.SkipWithError("the worm died during the benchmark");
 }
 
-const GameChoice kStandard{0, 3, 2, 1, 1, 1};
-const GameChoice kDaggarDrop{4, 3, 2, 1, 1, 1};
-BENCHMARK_CAPTURE(BM_Frame, Standard, kStandard, false, Timed::Frame)
-    ->Arg(1000)
-    ->Arg(9000)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, StandardAndChanges, kStandard, false, Timed::FrameAndChanges)
-    ->Arg(1000)
-    ->Arg(9000)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, DaggarDrop, kDaggarDrop, true, Timed::Frame)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime();
-BENCHMARK_CAPTURE(BM_Frame, DaggarDropAndChanges, kDaggarDrop, true, Timed::FrameAndChanges)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime();
+// Each game type's frame, alone and with finding what to send, for a short
+// body and a long one: BM_Frame/Standard/1000, BM_Frame/DaggarDropAndChanges/10000...
+const bool frameRunsRegistered = [] {
+  struct Run {
+    const char* name;
+    GameChoice choice;
+    bool daggers;
+    int longBody;
+  };
+  for (const Run& run : {Run{"Standard", GameChoice{0, 3, 2, 1, 1, 1}, false, 9000},
+                         Run{"DaggarDrop", GameChoice{4, 3, 2, 1, 1, 1}, true, 10000}})
+    for (const auto& [timed, suffix] :
+         {std::pair{Timed::Frame, ""}, std::pair{Timed::FrameAndChanges, "AndChanges"}})
+      benchmark::RegisterBenchmark((std::string("BM_Frame/") + run.name + suffix).c_str(), BM_Frame,
+                                   run.choice, run.daggers, timed)
+          ->Arg(1000)
+          ->Arg(run.longBody)
+          ->UseManualTime();
+  return true;
+}();
 
 // Survival's score grows by one every frame: each iteration writes the next
 // number, in the game's font, where the game writes it. Numbers with a pair

@@ -8,32 +8,24 @@ namespace platform {
 void ScreenCopy::Update(const Surface& buffer, const std::vector<PixelBox>& drawn,
                         std::vector<PixelBox>& changed) {
   changed.clear();
-  const bool sameSize = buffer.Width() == width_ && buffer.Height() == height_;
-  const bool shrunk = buffer.Width() <= width_ && buffer.Height() <= height_;
-  if (!sameSize && shrunk) {
-    KeepTopLeft(buffer.Width(), buffer.Height());
-  } else if (!sameSize) {
+  if (buffer.Width() != width_ || buffer.Height() != height_) {
+    if (buffer.Width() > width_ || buffer.Height() > height_) {
+      width_ = buffer.Width();
+      height_ = buffer.Height();
+      pixels_.assign(buffer.Bits(), buffer.Bits() + static_cast<size_t>(width_) * height_);
+      if (width_ > 0 && height_ > 0) changed.push_back(PixelBox{0, 0, width_, height_});
+      return;
+    }
+    // Shrunk: the screen keeps the top left of what it showed.
+    pixels_ = ResizedRows(pixels_, width_, height_, buffer.Width(), buffer.Height(), 0);
     width_ = buffer.Width();
     height_ = buffer.Height();
-    pixels_.assign(buffer.Bits(), buffer.Bits() + static_cast<size_t>(width_) * height_);
-    if (width_ > 0 && height_ > 0) changed.push_back(PixelBox{0, 0, width_, height_});
-    return;
   }
   for (const PixelBox& box : drawn) {
     const PixelBox inside{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width_),
                           std::min(box.y1, height_)};
     if (!inside.Empty()) TakeChanges(buffer, inside, changed);
   }
-}
-
-void ScreenCopy::KeepTopLeft(int width, int height) {
-  for (int y = 0; y < height; ++y)
-    std::memmove(pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
-                 pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_),
-                 static_cast<size_t>(width) * sizeof(uint32_t));
-  pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  width_ = width;
-  height_ = height;
 }
 
 // Goes down the rows of box, and gives each row that differs from the copy

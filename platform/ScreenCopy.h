@@ -26,7 +26,6 @@ class ScreenCopy {
 
  private:
   void TakeChanges(const Surface& buffer, PixelBox box, std::vector<PixelBox>& changed);
-  void KeepTopLeft(int width, int height);
 
   int width_ = 0;
   int height_ = 0;

@@ -18,18 +18,22 @@ void Surface::Clear() {
   NoteAllDrawn();
 }
 
+std::vector<uint32_t> ResizedRows(const std::vector<uint32_t>& rows, int width, int height,
+                                  int newWidth, int newHeight, uint32_t fill) {
+  std::vector<uint32_t> next(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight), fill);
+  const int keepW = std::min(newWidth, width);
+  const int keepH = std::min(newHeight, height);
+  for (int y = 0; y < keepH; ++y)
+    std::copy_n(rows.begin() + static_cast<ptrdiff_t>(y) * width, keepW,
+                next.begin() + static_cast<ptrdiff_t>(y) * newWidth);
+  return next;
+}
+
 void Surface::Resize(int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
   if (width == width_ && height == height_) return;
-  std::vector<uint32_t> next(static_cast<size_t>(width) * static_cast<size_t>(height),
-                             kOpaque | kButtonFace);
-  const int keepW = std::min(width, width_);
-  const int keepH = std::min(height, height_);
-  for (int y = 0; y < keepH; ++y)
-    std::copy_n(pixels_.begin() + static_cast<ptrdiff_t>(y) * width_, keepW,
-                next.begin() + static_cast<ptrdiff_t>(y) * width);
-  pixels_ = std::move(next);
+  pixels_ = ResizedRows(pixels_, width_, height_, width, height, kOpaque | kButtonFace);
   width_ = width;
   height_ = height;
   // The text's pixels that were cut off are gone with the rest.
@@ -71,7 +75,7 @@ void Surface::ForgetCopiesUnder(PixelBox box) {
 
 void Surface::CoverTextPixels(PixelBox box) {
   for (TextPixel& p : text_.pixels)
-    if (box.Holds(PixelBox{p.x, p.y, p.x + 1, p.y + 1})) p.shown = false;
+    if (box.Holds(PixelBox::Pixel(p.x, p.y))) p.shown = false;
 }
 
 namespace {
@@ -195,11 +199,11 @@ void Surface::CopyPixel(int x, int y, const Picture& source, int srcX, int srcY)
     if (!beyond) return;
     value = kOpaque | *beyond;
   }
-  CoverText(PixelBox{x, y, x + 1, y + 1});
+  CoverText(PixelBox::Pixel(x, y));
   uint32_t& pixel = At(x, y);
   if (pixel == value) return;
   pixel = value;
-  NoteDrawn(PixelBox{x, y, x + 1, y + 1});
+  NoteDrawn(PixelBox::Pixel(x, y));
 }
 
 std::optional<Rgb> Surface::GetPixel(int x, int y) const {
@@ -246,7 +250,7 @@ void Surface::TextOutA(int x, int y, const std::string& text, int count) {
     uint32_t& pixel = At(px, py);
     text_.pixels.push_back(TextPixel{px, py, pixel, true});
     pixel = ink;
-    text_.box = text_.box.Around(PixelBox{px, py, px + 1, py + 1});
+    text_.box = text_.box.Around(PixelBox::Pixel(px, py));
   }
   if (!text_.pixels.empty()) NoteDrawn(text_.box);
 }

@@ -18,6 +18,8 @@ enum class RasterOp { SRCCOPY, SRCAND, SRCPAINT };
 // The pixels [x0, x1) x [y0, y1).
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // The box of the one pixel (x, y).
+  static PixelBox Pixel(int x, int y) { return PixelBox{x, y, x + 1, y + 1}; }
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
   bool Overlaps(const PixelBox& o) const {
     return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
@@ -38,6 +40,11 @@ struct PixelBox {
   }
   bool operator==(const PixelBox&) const = default;
 };
+
+// Rows of width x height pixels at a new size: what lies inside both sizes
+// stays where it was, and the rest is fill.
+std::vector<uint32_t> ResizedRows(const std::vector<uint32_t>& rows, int width, int height,
+                                  int newWidth, int newHeight, uint32_t fill);
 
 class Surface {
  public:
