@@ -34,17 +34,28 @@ bool IsBlack(const QImage& image, int x, int y) {
   return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 0;
 }
 
-// Whether the screen's own copy of the window is exactly the buffer; nothing
-// is painted to find out.
-bool ScreenShows(QWidget& widget, const platform::Surface& buffer) {
-  const QImage shown =
-      widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-  bool same = shown.width() == buffer.Width() && shown.height() == buffer.Height();
-  for (int y = 0; same && y < buffer.Height(); ++y)
-    same = std::equal(buffer.Bits() + static_cast<size_t>(y) * buffer.Width(),
-                      buffer.Bits() + static_cast<size_t>(y + 1) * buffer.Width(),
-                      reinterpret_cast<const QRgb*>(shown.constScanLine(y)));
-  return same;
+// Whether the screen's own copy of what the arena window shows is exactly
+// the buffer, but under the pause label when it is up; nothing is painted to
+// find out. The arena may be shown in a larger window of its own, which the
+// arena window clips.
+bool ScreenShows(platform::QtArenaWindow& window, const platform::Surface& buffer) {
+  QWidget& widget = window.Widget();
+  const QImage grabbed = widget.screen()
+                             ->grabWindow(window.ShowingWindow().winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+  if (grabbed.width() < widget.width() || grabbed.height() < widget.height() ||
+      widget.size() != QSize(buffer.Width(), buffer.Height()))
+    return false;
+  const QLabel& label = window.ScoreLabel();
+  const QRect covered = label.isVisible() ? label.geometry() : QRect();
+  for (int y = 0; y < buffer.Height(); ++y) {
+    const platform::Rgb* row = buffer.Bits() + static_cast<size_t>(y) * buffer.Width();
+    const auto* shown = reinterpret_cast<const QRgb*>(grabbed.constScanLine(y));
+    for (int x = 0; x < buffer.Width(); ++x)
+      if (shown[x] != row[x] && !covered.contains(x, y)) return false;
+  }
+  return true;
 }
 
 // The arena in the real window, on the real clock and Qt's event pump, with
@@ -177,9 +188,9 @@ TEST_F(RealArenaWindow, EveryFrameShowsTheBufferAndSendsOnlyWhatChanged) {
     ++frames;
     sentPerFrame.push_back(window.PixelsSent() - std::exchange(sentBefore, window.PixelsSent()));
     // Until the window system shows the window, there is nothing to compare.
-    if (widget.windowHandle()->isExposed()) {
+    if (window.ShowingWindow().isExposed()) {
       ++framesCompared;
-      if (!ScreenShows(widget, window.BackBuffer()) && framesNotShown++ == 0)
+      if (!ScreenShows(window, window.BackBuffer()) && framesNotShown++ == 0)
         firstNotShown = "frame " + std::to_string(frames);
     }
     if (frames == 20) QTest::keyPress(&widget, Qt::Key_Right);
@@ -207,15 +218,19 @@ TEST_F(RealArenaWindow, EveryFrameShowsTheBufferAndSendsOnlyWhatChanged) {
 
 // Shrinking makes the window narrower, then lower, every frame; the window
 // system is told each new size once, with both, and the window always has
-// the size the rules give when a frame is shown.
+// the size the rules give when a frame is shown. A new size makes the arena
+// window paint nothing: the arena is shown in a window of its own, which
+// keeps what it showed.
 TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   MakeArena(game::kShrinking);
   QWidget& widget = window.Widget();
   struct Resizes : QObject {
     std::vector<QSize> sizes;
+    int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override {
       if (event->type() == QEvent::Resize)
         sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+      paints += event->type() == QEvent::Paint;
       return false;
     }
   } resizes;
@@ -228,10 +243,11 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   arena->onFrameShown = [&] {
     ++frames;
     const int64_t sent = window.PixelsSent() - std::exchange(sentBefore, window.PixelsSent());
+    if (frames == 1) resizes.paints = 0;
     if (frames > 5) mostSentLater = std::max(mostSentLater, sent);
     if (widget.size() != QSize(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight()))
       ++framesAtAnotherSize;
-    if (widget.windowHandle()->isExposed() && !ScreenShows(widget, window.BackBuffer()))
+    if (window.ShowingWindow().isExposed() && !ScreenShows(window, window.BackBuffer()))
       ++framesNotShown;
     if (frames == 60) arena->State().running = false;
   };
@@ -247,6 +263,7 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   // edges, never the whole arena.
   const QSize last(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight());
   EXPECT_LE(mostSentLater, 5 * (last.width() + last.height()) + 64);
+  EXPECT_EQ(resizes.paints, 0) << "the arena window painted itself after a new size";
   // Both sides lose a pixel at the same frame here: no size in between.
   ASSERT_GE(resizes.sizes.size(), 5u);
   for (size_t i = 1; i < resizes.sizes.size(); ++i) {
@@ -256,12 +273,14 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   window.Unload();
 }
 
-// A paint the frame did not ask for, as when the window is uncovered, shows
-// the buffer as it is at that moment. Between frames that is what the screen
-// was last sent, and the next frame sends only what it changes; in the middle
-// of a frame what the screen shows is no longer known, and the next frame
-// sends everything.
-TEST(RealArenaWindowScreen, AfterAPaintNotAskedForTheNextFrameSendsEverything) {
+// With the pause label up, the arena window shows the arena itself, and a
+// paint the frame did not ask for (as when the window is uncovered) shows the
+// buffer as it is at that moment. Between frames that is what the screen was
+// last sent, and the next frame sends only what it changes; in the middle of
+// a frame what the screen shows is no longer known, and the next frame sends
+// everything. When the label goes, the arena is shown in its own window again,
+// and that is sent everything first.
+TEST(RealArenaWindowScreen, APaintNotAskedForIsFollowedByWhatTheScreenLacks) {
   platform::FormEvents idle;
   platform::QtArenaWindow window;
   window.SetEvents(idle);
@@ -271,28 +290,46 @@ TEST(RealArenaWindowScreen, AfterAPaintNotAskedForTheNextFrameSendsEverything) {
   QWidget& widget = window.Widget();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
   platform::Surface& buffer = window.BackBuffer();
+  const int64_t area = int64_t{buffer.Width()} * buffer.Height();
   const auto fill = [&](int x, int y, int w, int h, platform::Rgb colour) {
     const platform::Picture solid(w, h, std::vector<platform::Rgb>(size_t(w) * size_t(h), colour));
     buffer.BitBlt(x, y, w, h, solid, 0, 0, platform::RasterOp::SRCCOPY);
   };
+  const auto sentByFrame = [&] {
+    const int64_t before = window.PixelsSent();
+    window.Refresh();
+    return window.PixelsSent() - before;
+  };
   fill(0, 0, buffer.Width(), buffer.Height(), platform::MakeRgb(0, 128, 0));
-  window.Refresh();
-  ASSERT_TRUE(ScreenShows(widget, buffer));
+  EXPECT_EQ(sentByFrame(), area);
+  ASSERT_NE(&window.ShowingWindow(), widget.windowHandle()) << "no window of its own";
+  ASSERT_TRUE(ScreenShows(window, buffer));
+
+  window.SetScoreLabel("Current Score: 0", true);
+  ASSERT_EQ(&window.ShowingWindow(), widget.windowHandle());
+  fill(150, 100, 3, 3, platform::MakeRgb(0, 0, 255));
+  EXPECT_EQ(sentByFrame(), area);
+  EXPECT_TRUE(ScreenShows(window, buffer));
 
   widget.repaint();  // the window system's paint, between frames
-  fill(10, 10, 3, 3, platform::MakeRgb(255, 0, 0));
-  int64_t sentBefore = window.PixelsSent();
-  window.Refresh();
-  EXPECT_EQ(window.PixelsSent() - sentBefore, 9);
-  EXPECT_TRUE(ScreenShows(widget, buffer));
+  fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
+  EXPECT_EQ(sentByFrame(), 9);
+  EXPECT_TRUE(ScreenShows(window, buffer));
 
-  fill(10, 10, 3, 3, platform::MakeRgb(0, 128, 0));
+  fill(150, 100, 3, 3, platform::MakeRgb(0, 128, 0));
   widget.repaint();  // the window system's paint, in the middle of a frame
-  fill(10, 10, 3, 3, platform::MakeRgb(255, 0, 0));
-  sentBefore = window.PixelsSent();
-  window.Refresh();
-  EXPECT_EQ(window.PixelsSent() - sentBefore, int64_t{buffer.Width()} * buffer.Height());
-  EXPECT_TRUE(ScreenShows(widget, buffer));
+  fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
+  EXPECT_EQ(sentByFrame(), area);
+  EXPECT_TRUE(ScreenShows(window, buffer));
+
+  window.SetScoreLabel("Current Score: 0", false);
+  fill(20, 100, 3, 3, platform::MakeRgb(255, 0, 0));
+  EXPECT_EQ(sentByFrame(), area);
+  EXPECT_NE(&window.ShowingWindow(), widget.windowHandle());
+  EXPECT_TRUE(ScreenShows(window, buffer));
+  fill(20, 100, 3, 3, platform::MakeRgb(0, 128, 0));
+  EXPECT_EQ(sentByFrame(), 9);
+  EXPECT_TRUE(ScreenShows(window, buffer));
   window.Unload();
 }
 

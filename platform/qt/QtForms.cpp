@@ -1,6 +1,5 @@
 #include "platform/qt/QtForms.h"
 
-#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,9 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
-#include <cstring>
 
+#include "platform/qt/ArenaSurface.h"
 #include "platform/qt/WindowFonts.h"
 
 namespace platform {
@@ -19,14 +17,6 @@ namespace {
 
 // The form whose window was last the program's active one.
 QtFormHost* lastActiveForm = nullptr;
-
-// Whether the buffer's 0xffRRGGBB rows can be copied into image as they are.
-bool HoldsOpaquePixels(const QImage& image) {
-  const QImage::Format format = image.format();
-  return image.devicePixelRatio() == 1.0 &&
-         (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-          format == QImage::Format_ARGB32_Premultiplied);
-}
 
 }  // namespace
 
@@ -146,8 +136,9 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-// The arena's on-screen window: it shows the back buffer when the frame loop
-// asks for a refresh and whenever the window system asks for a repaint.
+// The arena's on-screen window. While the arena has its own window inside it,
+// this one paints nothing; otherwise it shows the back buffer when the frame
+// loop asks for a refresh and whenever the window system asks for a repaint.
 class ArenaWidget final : public QWidget {
  public:
   explicit ArenaWidget(QtArenaWindow& owner) : owner_(owner) {
@@ -229,8 +220,8 @@ void QtArenaWindow::Unload() {
   host_->Unload();
 }
 
-// Only the pixels the frame really changed are painted, at once: a frame of
-// an ordinary game sends a few small boxes to the display and nothing more.
+// Only the pixels the frame really changed are sent, at once: a frame of an
+// ordinary game sends a few small boxes to the display and nothing more.
 void QtArenaWindow::Refresh() {
   ApplySize();
   // A hidden window is painted whole when it shows again; until then what
@@ -238,53 +229,59 @@ void QtArenaWindow::Refresh() {
   if (!widget_->isVisible()) return;
   Surface& buffer = BackBuffer();
   buffer.TakeDrawnBoxes(drawn_);
+  ArenaSurface* surface = ShownSurface();
   screen_.Update(buffer, drawn_, changed_);
   QRegion region;
   for (const PixelBox& box : changed_)
     region += QRect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
   for (const QRect& part : region) pixelsSent_ += int64_t{part.width()} * part.height();
-  if (region.isEmpty() || CopyIntoBackingStore(region)) return;
+  if (region.isEmpty()) return;
+  if (surface != nullptr) {
+    if (surface->Send(buffer, region)) return;
+    surfaceRefused_ = true;
+    HideSurface();
+  }
   widget_->repaint(region);
 }
 
-// The changed rows go straight into the window's backing store and on to the
-// display, without a paint event and a painter for a few pixels. Where that
-// store is not plain 32-bit pixels holding the whole buffer (a scaled screen,
-// a window that has grown, the paused label on top), the window repaints.
-//
-// A window that has just shrunk still has its larger store: the frame goes
-// into it all the same, and Qt repaints the window whole into a store of the
-// new size once this frame has been shown.
-bool QtArenaWindow::CopyIntoBackingStore(const QRegion& region) {
-  QBackingStore* store = widget_->backingStore();
-  QWindow* window = widget_->windowHandle();
-  // A store that has never been given a size has nothing to paint into yet.
-  if (store == nullptr || window == nullptr || label_->isVisible() || store->size().isEmpty())
-    return false;
-  store->beginPaint(region);
-  QPaintDevice* device = store->paintDevice();
-  auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-  const Surface& buffer = BackBuffer();
-  if (image == nullptr || !HoldsOpaquePixels(*image) || image->width() < buffer.Width() ||
-      image->height() < buffer.Height()) {
-    store->endPaint();
-    return false;
+// The arena is shown in a window of its own while the pause label is hidden
+// (the label belongs to the arena window, which that window covers). Meanwhile
+// the arena window paints nothing, so that a new size does not make Qt paint
+// and send the whole of it again.
+ArenaSurface* QtArenaWindow::ShownSurface() {
+  QWindow* own = widget_->windowHandle();
+  if (surfaceRefused_ || label_->isVisible() || own == nullptr) {
+    HideSurface();
+    return nullptr;
   }
-  uchar* const rows = image->bits();
-  const qsizetype stride = image->bytesPerLine();
-  for (const QRect& part : region)
-    for (int y = part.top(); y <= part.bottom(); ++y)
-      std::memcpy(rows + y * stride + part.left() * qsizetype{4},
-                  buffer.Bits() + static_cast<size_t>(y) * static_cast<size_t>(buffer.Width()) +
-                      static_cast<size_t>(part.left()),
-                  static_cast<size_t>(part.width()) * 4);
-  store->endPaint();
-  store->flush(region, window);
-  return true;
+  if (surface_ == nullptr || surface_->parent() != own) surface_ = new ArenaSurface(*own);
+  const Surface& buffer = BackBuffer();
+  const bool grown = surface_->Cover(QSize(buffer.Width(), buffer.Height()));
+  if (grown || !surface_->isVisible()) {
+    widget_->setUpdatesEnabled(false);
+    surface_->show();
+    screen_.Forget();
+  }
+  return surface_;
+}
+
+// The arena window shows the arena again: Qt paints the whole of it.
+void QtArenaWindow::HideSurface() {
+  if (surface_ == nullptr || !surface_->isVisible()) return;
+  surface_->hide();
+  widget_->setUpdatesEnabled(true);
+  screen_.Forget();
+}
+
+QWindow& QtArenaWindow::ShowingWindow() {
+  if (surface_ != nullptr && surface_->isVisible()) return *surface_;
+  widget_->winId();  // a window the screen knows
+  return *widget_->windowHandle();
 }
 
 void QtArenaWindow::SetScoreLabel(const std::string& caption, bool visible) {
   label_->setText(QString::fromStdString(caption));
+  if (visible) HideSurface();
   label_->setVisible(visible);
 }
 

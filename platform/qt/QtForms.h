@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/Forms.h"
 #include "platform/ScreenCopy.h"
@@ -52,6 +53,7 @@ class QtFormHost : public QObject, public FormWindow {
 };
 
 class ArenaWidget;
+class ArenaSurface;
 
 class QtArenaWindow final : public ArenaWindow {
  public:
@@ -67,6 +69,10 @@ class QtArenaWindow final : public ArenaWindow {
 
   QWidget& Widget();
   QLabel& ScoreLabel();
+  // The window the arena's pixels are shown in now: a window of their own
+  // inside the arena window, or the arena window itself while the pause
+  // label is up or where that window cannot be used.
+  QWindow& ShowingWindow();
   // How many pixels the frames have sent to the display so far.
   int64_t PixelsSent() const { return pixelsSent_; }
 
@@ -78,7 +84,8 @@ class QtArenaWindow final : public ArenaWindow {
   friend class ArenaWidget;
   void TakeRealPosition();
   void ApplySize();
-  bool CopyIntoBackingStore(const QRegion& region);
+  ArenaSurface* ShownSurface();
+  void HideSurface();
 
   std::unique_ptr<ArenaWidget> widget_;
   std::unique_ptr<QtFormHost> host_;
@@ -88,6 +95,9 @@ class QtArenaWindow final : public ArenaWindow {
   std::vector<PixelBox> drawn_;
   std::vector<PixelBox> changed_;
   bool resizePending_ = false;
+  // Owned by the arena window's own window, which goes with the widget.
+  QPointer<ArenaSurface> surface_;
+  bool surfaceRefused_ = false;
   int64_t pixelsSent_ = 0;
 };
 
