@@ -254,7 +254,8 @@ ArenaSurface* QtArenaWindow::ShownSurface() {
     HideSurface();
     return nullptr;
   }
-  if (surface_ == nullptr || surface_->parent() != own) surface_ = new ArenaSurface(*own);
+  // The surface goes with the widget's window, should Qt make that anew.
+  if (surface_ == nullptr) surface_ = new ArenaSurface(*own);
   const Surface& buffer = BackBuffer();
   const bool grown = surface_->Cover(QSize(buffer.Width(), buffer.Height()));
   if (grown || !surface_->isVisible()) {
