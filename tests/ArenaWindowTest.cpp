@@ -333,6 +333,52 @@ TEST(RealArenaWindowScreen, APaintNotAskedForIsFollowedByWhatTheScreenLacks) {
   window.Unload();
 }
 
+// On a screen scaled by two, the arena's own window cannot take the buffer's
+// pixels as they are: the arena window paints them itself, each pixel a
+// square of four, and a frame still sends only what changed.
+// Disabled in the ordinary run: the suite runs it apart with QT_SCALE_FACTOR=2.
+TEST(RealArenaWindowScaled, DISABLED_AScaledScreenIsPaintedByTheArenaWindow) {
+  ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
+  platform::FormEvents idle;
+  platform::QtArenaWindow window;
+  window.SetEvents(idle);
+  window.Geometry().SetWidth(200 * window.Geometry().TwipsPerPixelX());
+  window.Geometry().SetHeight(150 * window.Geometry().TwipsPerPixelY());
+  window.Show();
+  QWidget& widget = window.Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  platform::Surface& buffer = window.BackBuffer();
+  const auto fill = [&](int x, int y, int w, int h, platform::Rgb colour) {
+    const platform::Picture solid(w, h, std::vector<platform::Rgb>(size_t(w) * size_t(h), colour));
+    buffer.BitBlt(x, y, w, h, solid, 0, 0, platform::RasterOp::SRCCOPY);
+  };
+  const auto sentByFrame = [&] {
+    const int64_t before = window.PixelsSent();
+    window.Refresh();
+    return window.PixelsSent() - before;
+  };
+  // What the arena window paints, at the screen's two pixels to one.
+  const auto paintsTheBufferDoubled = [&] {
+    const QImage painted = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (painted.width() != 2 * buffer.Width() || painted.height() != 2 * buffer.Height())
+      return false;
+    for (int y = 0; y < painted.height(); ++y)
+      for (int x = 0; x < painted.width(); ++x)
+        if (painted.pixel(x, y) !=
+            buffer.Bits()[size_t(y / 2) * size_t(buffer.Width()) + size_t(x / 2)])
+          return false;
+    return true;
+  };
+  fill(0, 0, buffer.Width(), buffer.Height(), platform::MakeRgb(0, 128, 0));
+  EXPECT_EQ(sentByFrame(), int64_t{buffer.Width()} * buffer.Height());
+  EXPECT_EQ(&window.ShowingWindow(), widget.windowHandle());
+  EXPECT_TRUE(paintsTheBufferDoubled());
+  fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
+  EXPECT_EQ(sentByFrame(), 9);
+  EXPECT_TRUE(paintsTheBufferDoubled());
+  window.Unload();
+}
+
 // The pause label keeps the menu's label font under a wide desktop font, so
 // a six-digit raw score fits its 121 x 17 box.
 TEST(RealArenaWindowLabel, PauseLabelFitsASixDigitScore) {

@@ -230,18 +230,30 @@ void QtArenaWindow::Refresh() {
   Surface& buffer = BackBuffer();
   buffer.TakeDrawnBoxes(drawn_);
   ArenaSurface* surface = ShownSurface();
-  screen_.Update(buffer, drawn_, changed_);
+  QRegion region = ChangesToSend();
+  if (region.isEmpty()) return;
+  if (surface != nullptr) {
+    if (surface->Send(buffer, region)) return CountSent(region);
+    // Its store cannot take the pixels as they are (a scaled screen): the
+    // arena window paints them from now on, beginning with all of them.
+    surfaceRefused_ = true;
+    HideSurface();
+    region = ChangesToSend();
+  }
+  widget_->repaint(region);
+  CountSent(region);
+}
+
+QRegion QtArenaWindow::ChangesToSend() {
+  screen_.Update(BackBuffer(), drawn_, changed_);
   QRegion region;
   for (const PixelBox& box : changed_)
     region += QRect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  return region;
+}
+
+void QtArenaWindow::CountSent(const QRegion& region) {
   for (const QRect& part : region) pixelsSent_ += int64_t{part.width()} * part.height();
-  if (region.isEmpty()) return;
-  if (surface != nullptr) {
-    if (surface->Send(buffer, region)) return;
-    surfaceRefused_ = true;
-    HideSurface();
-  }
-  widget_->repaint(region);
 }
 
 // The arena is shown in a window of its own while the pause label is hidden

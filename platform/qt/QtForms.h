@@ -86,6 +86,10 @@ class QtArenaWindow final : public ArenaWindow {
   void ApplySize();
   ArenaSurface* ShownSurface();
   void HideSurface();
+  // What the screen copy says the frame must send; the copy then takes it
+  // as sent.
+  QRegion ChangesToSend();
+  void CountSent(const QRegion& region);
 
   std::unique_ptr<ArenaWidget> widget_;
   std::unique_ptr<QtFormHost> host_;
