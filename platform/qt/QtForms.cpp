@@ -233,7 +233,10 @@ void QtArenaWindow::Refresh() {
   QRegion region = ChangesToSend();
   if (region.isEmpty()) return;
   if (surface != nullptr) {
-    if (surface->Send(buffer, region)) return CountSent(region);
+    if (surface->Send(buffer, region)) {
+      CountSent(region);
+      return;
+    }
     // Its store cannot take the pixels as they are (a scaled screen): the
     // arena window paints them from now on, beginning with all of them.
     surfaceRefused_ = true;
