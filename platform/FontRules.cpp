@@ -85,7 +85,7 @@ class RuleReader {
     }
     const uint16_t format = U16(at);
     // One glyph alone (substituted or moved) or a pair of neighbours.
-    if ((substitutions && type >= 1 && type <= 3) || (!substitutions && type <= 2 && type >= 1))
+    if ((substitutions && type >= 1 && type <= 3) || (!substitutions && type >= 1 && type <= 2))
       return;
     // A ligature, a cursive join, a mark on a base, a ligature or a mark:
     // the first coverage holds the glyphs the rule starts at.

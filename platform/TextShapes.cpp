@@ -117,9 +117,6 @@ struct Letter {
   int advance = 0;  // in 64ths of a pixel
   uint32_t glyph = 0;
   double baseline = 0;  // the pen's height in a line of its own
-  // No rule of the font that looks beyond a pair of neighbours starts at the
-  // letter's glyph, and shaping it alone gives the glyph the font maps it to.
-  bool freeOfContext = false;
   // The letter's pixels from its pen's whole pixel, for each 64th of a pixel
   // the pen may stand at past it: Qt draws a letter a little differently at
   // different fractions. A shape whose ink reaches the edge of what it was
@@ -137,35 +134,11 @@ enum class PairKnown : uint8_t { NotYet, Plain, Shaped };
 struct FontFacts {
   DrawingFont font;
   int height = 0;
-  // The glyph the font maps each letter to, where no rule of the font that
-  // looks beyond a pair of neighbours starts; 0 elsewhere.
-  std::array<uint32_t, kLetters> glyphsFreeOfContext{};
+  // What GlyphsFreeOfContext gives for the font.
+  std::vector<uint32_t> glyphsFreeOfContext;
   std::array<Letter, kLetters> letters;
   std::array<PairKnown, kLetters * kLetters> pairs{};
 };
-
-void FindGlyphsFreeOfContext(FontFacts& facts) {
-  const QRawFont raw = QRawFont::fromFont(QtFont(facts.font));
-  const QByteArray gsub = raw.fontTable("GSUB");
-  const QByteArray gpos = raw.fontTable("GPOS");
-  const QByteArray gdef = raw.fontTable("GDEF");
-  const QByteArray kern = raw.fontTable("kern");
-  const auto view = [](const QByteArray& bytes) {
-    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
-  };
-  const bool apple = !raw.fontTable("morx").isEmpty() || !raw.fontTable("mort").isEmpty() ||
-                     !raw.fontTable("kerx").isEmpty();
-  const std::optional<std::vector<bool>> inContext =
-      GlyphsShapedInContext(LayoutTables{view(gsub), view(gpos), view(gdef), view(kern), apple});
-  if (!raw.isValid() || !inContext) return;
-  for (size_t i = 0; i < kLetters; ++i) {
-    const QChar letter(static_cast<char16_t>(kFirstLetter + i));
-    const QList<quint32> mapped = raw.glyphIndexesForString(QString(letter));
-    if (mapped.size() == 1 && mapped.front() != 0 && mapped.front() < inContext->size() &&
-        !(*inContext)[mapped.front()])
-      facts.glyphsFreeOfContext[i] = mapped.front();
-  }
-}
 
 FontFacts& FactsFor(const DrawingFont& font) {
   static std::vector<std::unique_ptr<FontFacts>> fonts;
@@ -175,7 +148,7 @@ FontFacts& FactsFor(const DrawingFont& font) {
   facts->font = font;
   const QImage probe = Canvas(1, 1);
   facts->height = QFontMetrics(QtFont(font), &probe).height();
-  FindGlyphsFreeOfContext(*facts);
+  facts->glyphsFreeOfContext = GlyphsFreeOfContext(font);
   fonts.push_back(std::move(facts));
   return *fonts.back();
 }
@@ -267,8 +240,6 @@ bool Composable(FontFacts& facts, char c) {
     return false;
   letter.advance = static_cast<int>(*advance);
   letter.glyph = shaping.glyphs.front();
-  const uint32_t freeGlyph = facts.glyphsFreeOfContext[LetterIndex(c)];
-  letter.freeOfContext = freeGlyph != 0 && letter.glyph == freeGlyph;
   letter.baseline = shaping.positions.front().y();
   // A lone letter whose ink reaches beyond its box where Qt may or may not
   // cut it is compared only in the pairs it stands in.
@@ -304,6 +275,14 @@ bool Plain(FontFacts& facts, char a, char b) {
   if (Assemble(facts, pair) != LayOut(pair, facts.font).offsets) return false;
   known = PairKnown::Plain;
   return true;
+}
+
+// Whether no rule of the font that looks beyond a pair of neighbours starts
+// at the letter's glyph, and shaping it alone gave the glyph the font maps it
+// to (no rule changed it).
+bool FreeOfContext(const FontFacts& facts, char c) {
+  const uint32_t glyph = facts.glyphsFreeOfContext[LetterIndex(c)];
+  return glyph != 0 && facts.letters[LetterIndex(c)].glyph == glyph;
 }
 
 // Whether Qt shapes the whole text into each letter's own glyph, on its
@@ -349,13 +328,37 @@ std::optional<TextShape> Composed(const std::string& text, const DrawingFont& fo
     if (!Plain(facts, text[i - 1], text[i])) return std::nullopt;
   // Qt is asked to shape the whole text only where a rule of the font may
   // reach past a pair: its shaping costs more than all the rest of a frame.
-  const bool freeOfContext = std::all_of(text.begin(), text.end(), [&](char c) {
-    return facts.letters[LetterIndex(c)].freeOfContext;
-  });
+  const bool freeOfContext =
+      std::all_of(text.begin(), text.end(), [&](char c) { return FreeOfContext(facts, c); });
   if (!freeOfContext && !ShapedAsLetters(facts, text)) return std::nullopt;
   std::optional<Offsets> ink = Assemble(facts, text);
   if (!ink) return std::nullopt;
   return TextShape{text, font, std::move(*ink)};
+}
+
+std::vector<uint32_t> GlyphsFreeOfContext(const DrawingFont& font) {
+  std::vector<uint32_t> glyphs(kLetters, 0);
+  const QRawFont raw = QRawFont::fromFont(QtFont(font));
+  const QByteArray gsub = raw.fontTable("GSUB");
+  const QByteArray gpos = raw.fontTable("GPOS");
+  const QByteArray gdef = raw.fontTable("GDEF");
+  const QByteArray kern = raw.fontTable("kern");
+  const auto view = [](const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
+  };
+  const bool apple = !raw.fontTable("morx").isEmpty() || !raw.fontTable("mort").isEmpty() ||
+                     !raw.fontTable("kerx").isEmpty();
+  const std::optional<std::vector<bool>> inContext =
+      GlyphsShapedInContext(LayoutTables{view(gsub), view(gpos), view(gdef), view(kern), apple});
+  if (!raw.isValid() || !inContext) return glyphs;
+  for (size_t i = 0; i < kLetters; ++i) {
+    const QChar letter(static_cast<char16_t>(kFirstLetter + i));
+    const QList<quint32> mapped = raw.glyphIndexesForString(QString(letter));
+    if (mapped.size() == 1 && mapped.front() != 0 && mapped.front() < inContext->size() &&
+        !(*inContext)[mapped.front()])
+      glyphs[i] = mapped.front();
+  }
+  return glyphs;
 }
 
 const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {

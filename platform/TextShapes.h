@@ -3,6 +3,7 @@
 // the same pixels put together from its single letters where that is sure to
 // give the very same, so that a score which changes every frame is cheap.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,12 @@ TextShape LayOut(const std::string& text, const DrawingFont& font);
 // neighbours Qt draws differently on its own, a text Qt shapes otherwise
 // than letter by letter, ink near the edge).
 std::optional<TextShape> Composed(const std::string& text, const DrawingFont& font);
+
+// For each printable ASCII letter from ' ' to '~', the glyph the font maps it
+// to where no rule of the font that reaches past a pair of neighbours may
+// start at it; 0 where one may, and for every letter when the font's layout
+// tables cannot be read.
+std::vector<uint32_t> GlyphsFreeOfContext(const DrawingFont& font);
 
 // The shape of a text, from the few texts written last when it is one of
 // them: the same score is written every frame.

@@ -273,6 +273,35 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   window.Unload();
 }
 
+// An arena window of 200 x 150 pixels, shown, that only the test draws into.
+class SmallArenaWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    window.SetEvents(idle);
+    window.Geometry().SetWidth(200 * window.Geometry().TwipsPerPixelX());
+    window.Geometry().SetHeight(150 * window.Geometry().TwipsPerPixelY());
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  }
+  void TearDown() override { window.Unload(); }
+
+  void Fill(int x, int y, int w, int h, platform::Rgb colour) {
+    const platform::Picture solid(w, h, std::vector<platform::Rgb>(size_t(w) * size_t(h), colour));
+    buffer.BitBlt(x, y, w, h, solid, 0, 0, platform::RasterOp::SRCCOPY);
+  }
+  // Shows a frame; gives the pixels it sent.
+  int64_t SentByFrame() {
+    const int64_t before = window.PixelsSent();
+    window.Refresh();
+    return window.PixelsSent() - before;
+  }
+
+  platform::FormEvents idle;
+  platform::QtArenaWindow window;
+  QWidget& widget = window.Widget();
+  platform::Surface& buffer = window.BackBuffer();
+};
+
 // With the pause label up, the arena window shows the arena itself, and a
 // paint the frame did not ask for (as when the window is uncovered) shows the
 // buffer as it is at that moment. Between frames that is what the screen was
@@ -280,83 +309,46 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
 // a frame what the screen shows is no longer known, and the next frame sends
 // everything. When the label goes, the arena is shown in its own window again,
 // and that is sent everything first.
-TEST(RealArenaWindowScreen, APaintNotAskedForIsFollowedByWhatTheScreenLacks) {
-  platform::FormEvents idle;
-  platform::QtArenaWindow window;
-  window.SetEvents(idle);
-  window.Geometry().SetWidth(200 * window.Geometry().TwipsPerPixelX());
-  window.Geometry().SetHeight(150 * window.Geometry().TwipsPerPixelY());
-  window.Show();
-  QWidget& widget = window.Widget();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-  platform::Surface& buffer = window.BackBuffer();
+TEST_F(SmallArenaWindow, APaintNotAskedForIsFollowedByWhatTheScreenLacks) {
   const int64_t area = int64_t{buffer.Width()} * buffer.Height();
-  const auto fill = [&](int x, int y, int w, int h, platform::Rgb colour) {
-    const platform::Picture solid(w, h, std::vector<platform::Rgb>(size_t(w) * size_t(h), colour));
-    buffer.BitBlt(x, y, w, h, solid, 0, 0, platform::RasterOp::SRCCOPY);
-  };
-  const auto sentByFrame = [&] {
-    const int64_t before = window.PixelsSent();
-    window.Refresh();
-    return window.PixelsSent() - before;
-  };
-  fill(0, 0, buffer.Width(), buffer.Height(), platform::MakeRgb(0, 128, 0));
-  EXPECT_EQ(sentByFrame(), area);
+  Fill(0, 0, buffer.Width(), buffer.Height(), platform::MakeRgb(0, 128, 0));
+  EXPECT_EQ(SentByFrame(), area);
   ASSERT_NE(&window.ShowingWindow(), widget.windowHandle()) << "no window of its own";
   ASSERT_TRUE(ScreenShows(window, buffer));
 
   window.SetScoreLabel("Current Score: 0", true);
   ASSERT_EQ(&window.ShowingWindow(), widget.windowHandle());
-  fill(150, 100, 3, 3, platform::MakeRgb(0, 0, 255));
-  EXPECT_EQ(sentByFrame(), area);
+  Fill(150, 100, 3, 3, platform::MakeRgb(0, 0, 255));
+  EXPECT_EQ(SentByFrame(), area);
   EXPECT_TRUE(ScreenShows(window, buffer));
 
   widget.repaint();  // the window system's paint, between frames
-  fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
-  EXPECT_EQ(sentByFrame(), 9);
+  Fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
+  EXPECT_EQ(SentByFrame(), 9);
   EXPECT_TRUE(ScreenShows(window, buffer));
 
-  fill(150, 100, 3, 3, platform::MakeRgb(0, 128, 0));
+  Fill(150, 100, 3, 3, platform::MakeRgb(0, 128, 0));
   widget.repaint();  // the window system's paint, in the middle of a frame
-  fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
-  EXPECT_EQ(sentByFrame(), area);
+  Fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
+  EXPECT_EQ(SentByFrame(), area);
   EXPECT_TRUE(ScreenShows(window, buffer));
 
   window.SetScoreLabel("Current Score: 0", false);
-  fill(20, 100, 3, 3, platform::MakeRgb(255, 0, 0));
-  EXPECT_EQ(sentByFrame(), area);
+  Fill(20, 100, 3, 3, platform::MakeRgb(255, 0, 0));
+  EXPECT_EQ(SentByFrame(), area);
   EXPECT_NE(&window.ShowingWindow(), widget.windowHandle());
   EXPECT_TRUE(ScreenShows(window, buffer));
-  fill(20, 100, 3, 3, platform::MakeRgb(0, 128, 0));
-  EXPECT_EQ(sentByFrame(), 9);
+  Fill(20, 100, 3, 3, platform::MakeRgb(0, 128, 0));
+  EXPECT_EQ(SentByFrame(), 9);
   EXPECT_TRUE(ScreenShows(window, buffer));
-  window.Unload();
 }
 
 // On a screen scaled by two, the arena's own window cannot take the buffer's
 // pixels as they are: the arena window paints them itself, each pixel a
 // square of four, and a frame still sends only what changed.
 // Disabled in the ordinary run: the suite runs it apart with QT_SCALE_FACTOR=2.
-TEST(RealArenaWindowScaled, DISABLED_AScaledScreenIsPaintedByTheArenaWindow) {
+TEST_F(SmallArenaWindow, DISABLED_AScaledScreenIsPaintedByTheArenaWindow) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
-  platform::FormEvents idle;
-  platform::QtArenaWindow window;
-  window.SetEvents(idle);
-  window.Geometry().SetWidth(200 * window.Geometry().TwipsPerPixelX());
-  window.Geometry().SetHeight(150 * window.Geometry().TwipsPerPixelY());
-  window.Show();
-  QWidget& widget = window.Widget();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-  platform::Surface& buffer = window.BackBuffer();
-  const auto fill = [&](int x, int y, int w, int h, platform::Rgb colour) {
-    const platform::Picture solid(w, h, std::vector<platform::Rgb>(size_t(w) * size_t(h), colour));
-    buffer.BitBlt(x, y, w, h, solid, 0, 0, platform::RasterOp::SRCCOPY);
-  };
-  const auto sentByFrame = [&] {
-    const int64_t before = window.PixelsSent();
-    window.Refresh();
-    return window.PixelsSent() - before;
-  };
   // What the arena window paints, at the screen's two pixels to one.
   const auto paintsTheBufferDoubled = [&] {
     const QImage painted = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -369,14 +361,13 @@ TEST(RealArenaWindowScaled, DISABLED_AScaledScreenIsPaintedByTheArenaWindow) {
           return false;
     return true;
   };
-  fill(0, 0, buffer.Width(), buffer.Height(), platform::MakeRgb(0, 128, 0));
-  EXPECT_EQ(sentByFrame(), int64_t{buffer.Width()} * buffer.Height());
+  Fill(0, 0, buffer.Width(), buffer.Height(), platform::MakeRgb(0, 128, 0));
+  EXPECT_EQ(SentByFrame(), int64_t{buffer.Width()} * buffer.Height());
   EXPECT_EQ(&window.ShowingWindow(), widget.windowHandle());
   EXPECT_TRUE(paintsTheBufferDoubled());
-  fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
-  EXPECT_EQ(sentByFrame(), 9);
+  Fill(150, 100, 3, 3, platform::MakeRgb(255, 0, 0));
+  EXPECT_EQ(SentByFrame(), 9);
   EXPECT_TRUE(paintsTheBufferDoubled());
-  window.Unload();
 }
 
 // The pause label keeps the menu's label font under a wide desktop font, so

@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QFont>
-#include <QRawFont>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/FontRules.h"
+#include "platform/TextShapes.h"
 
 namespace {
 
@@ -170,22 +169,10 @@ TEST(FontRules, TablesThatCannotBeReadGiveNothing) {
 // context that start at some of the letters.
 TEST(FontRules, TheGameFontLeavesItsScoresAloneAndDejaVuDoesNot) {
   const auto flaggedLetters = [](const char* family) {
-    const QRawFont raw = QRawFont::fromFont(QFont(QString::fromLatin1(family)));
-    const QByteArray gsub = raw.fontTable("GSUB");
-    const QByteArray gpos = raw.fontTable("GPOS");
-    const QByteArray gdef = raw.fontTable("GDEF");
-    const QByteArray kern = raw.fontTable("kern");
-    const auto view = [](const QByteArray& b) {
-      return std::string_view(b.constData(), static_cast<size_t>(b.size()));
-    };
-    const std::optional<std::vector<bool>> glyphs =
-        GlyphsShapedInContext({view(gsub), view(gpos), view(gdef), view(kern), false});
+    const std::vector<uint32_t> glyphs = platform::GlyphsFreeOfContext({family, 8.0, false});
     std::string flagged;
-    if (!glyphs) return std::string("unreadable");
-    for (char c = ' '; c < 0x7f; ++c) {
-      const QList<quint32> mapped = raw.glyphIndexesForString(QString(QChar(c)));
-      if (mapped.size() == 1 && (*glyphs)[mapped.front()]) flagged += c;
-    }
+    for (size_t i = 0; i < glyphs.size(); ++i)
+      if (glyphs[i] == 0) flagged += static_cast<char>(' ' + i);
     return flagged;
   };
   EXPECT_EQ(flaggedLetters("Arial"), "");
