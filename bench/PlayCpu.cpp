@@ -4,6 +4,7 @@
 // for the measured seconds, then the arena closed.
 //
 //   vortlebee-playcpu [SECONDS] [--type N] [--x11] [--steer]
+//   vortlebee-playcpu [SECONDS] [--x11] --idle
 //
 // Without --x11 it runs on Qt's offscreen platform; with it, on the display
 // in DISPLAY through the X11 platform, as a player would run it. It prints a
@@ -22,6 +23,13 @@
 // Steering class), which looks ahead in the back buffer every frame; it also
 // answers the "Level complete!" message at once, so that a new level goes on
 // being measured. Every message the game shows is written to stderr.
+//
+// With --idle no game is played: the process only waits and handles its
+// events as the frame loop does, at the frame loop's pace, and draws and
+// shows nothing. That is what the machine itself charges for waking a
+// program some 47 times a second, and how late it wakes it: measured in the
+// same rounds as the game types, it tells how much of their share and of
+// their frame intervals is the host's own.
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -32,6 +40,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +68,7 @@ struct Options {
   int type = 0;
   bool x11 = false;
   bool steer = false;
+  bool idle = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -68,17 +78,22 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.x11 = true;
     } else if (arg == "--steer") {
       o.steer = true;
+    } else if (arg == "--idle") {
+      o.idle = true;
     } else if (arg == "--type" && i + 1 < argc) {
-      o.type = std::atoi(argv[++i]);
-      if (o.type < 0 || o.type > 5) return false;
+      const std::string type = argv[++i];
+      if (type.size() != 1 || type[0] < '0' || type[0] > '5') return false;
+      o.type = type[0] - '0';
     } else if (!arg.empty() && arg[0] != '-') {
-      o.seconds = std::atoi(arg.c_str());
-      if (o.seconds <= 0) return false;
+      const char* end = arg.data() + arg.size();
+      const auto [stop, error] = std::from_chars(arg.data(), end, o.seconds);
+      if (error != std::errc() || stop != end || o.seconds <= 0) return false;
     } else {
       return false;
     }
   }
-  return true;
+  // An idle run plays no game: there is nothing to steer.
+  return !(o.idle && o.steer);
 }
 
 double CpuSeconds() {
@@ -596,16 +611,20 @@ struct Sample {
 };
 
 // Called from the main thread.
-Sample TakeSample(const app::GameApp& game, const Steering& steering) {
+Sample TakeSample(uint64_t frames, int64_t pixelsSent, double pilotSeconds) {
   const rusage main = MainThreadUsage();
   return Sample{CpuSeconds(),
                 static_cast<double>(main.ru_utime.tv_sec + main.ru_stime.tv_sec) +
                     static_cast<double>(main.ru_utime.tv_usec + main.ru_stime.tv_usec) / 1e6,
-                steering.Seconds(),
+                pilotSeconds,
                 main.ru_nvcsw,
-                game.arena.FramesRun(),
-                game.arenaWindow.PixelsSent(),
+                frames,
+                pixelsSent,
                 Clock::now()};
+}
+
+Sample TakeSample(const app::GameApp& game, const Steering& steering) {
+  return TakeSample(game.arena.FramesRun(), game.arenaWindow.PixelsSent(), steering.Seconds());
 }
 
 void Report(const Options& o, const Sample& start, const Sample& end,
@@ -623,22 +642,49 @@ void Report(const Options& o, const Sample& start, const Sample& end,
   const double sent =
       frames > 0 ? static_cast<double>(end.pixelsSent - start.pixelsSent) / frames : 0;
   std::printf(
-      "%.1f s of play: %.2f %% of one core (main thread %.2f %%, steering apart %.2f %%), "
+      "%.1f s %s: %.2f %% of one core (main thread %.2f %%, steering apart %.2f %%), "
       "%.1f frames per second, "
       "%ld paints, interval p50 %.2f ms p99 %.2f ms max %.2f ms, peak RSS %.1f MB, "
       "%.2f wake-ups per frame, %.0f pixels sent per frame, %d threads%s\n",
-      wall, cpu, mainCpu, pilot, frames / wall, paints, Percentile(intervals, 0.5),
-      Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
-      PeakRssMb(), wakeUps, sent, ThreadCount(), stillPlaying ? "" : " (the game ended early)");
+      wall, o.idle ? "idle" : "of play", cpu, mainCpu, pilot, frames / wall, paints,
+      Percentile(intervals, 0.5), Percentile(intervals, 0.99),
+      intervals.empty() ? 0.0 : Percentile(intervals, 1.0), PeakRssMb(), wakeUps, sent,
+      ThreadCount(), stillPlaying ? "" : " (the game ended early)");
   std::printf(
-      "RESULT type=%d seconds=%.1f cpu=%.2f main=%.2f pilot=%.2f fps=%.1f paints_per_frame=%.2f "
+      "RESULT type=%s seconds=%.1f cpu=%.2f main=%.2f pilot=%.2f fps=%.1f paints_per_frame=%.2f "
       "p50=%.2f "
       "p99=%.2f max=%.2f rss=%.1f wakeups=%.2f sent=%.0f playing=%d\n",
-      o.type, wall, cpu, mainCpu, pilot, frames / wall,
+      o.idle ? "idle" : std::to_string(o.type).c_str(), wall, cpu, mainCpu, pilot, frames / wall,
       frames > 0 ? static_cast<double>(paints) / frames : 0.0, Percentile(intervals, 0.5),
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : Percentile(intervals, 1.0),
       PeakRssMb(), wakeUps, sent, stillPlaying ? 1 : 0);
   std::fflush(stdout);
+}
+
+// The frame loop's wait and event pass with no frame between them: a frame
+// is due when more than the frame interval has passed on the tick counter.
+void RunIdlePace(const Options& o) {
+  constexpr uint32_t kFrameMs = 20;
+  platform::QtEventPump pump;
+  platform::SystemTickCounter ticks;
+  std::vector<Clock::time_point> shown;
+  uint64_t frames = 0;
+  const Sample start = TakeSample(frames, 0, 0);
+  const auto end = start.at + std::chrono::seconds(o.seconds);
+  uint32_t lastTick = ticks.GetTickCount();
+  while (Clock::now() < end) {
+    const uint32_t now = ticks.GetTickCount();
+    const uint32_t elapsed = platform::TicksSince(now, lastTick);
+    if (elapsed > kFrameMs) {
+      lastTick = now;
+      ++frames;
+      shown.push_back(Clock::now());
+      pump.DoEvents();
+    } else {
+      pump.DoEvents(static_cast<int>(kFrameMs - elapsed + 1));
+    }
+  }
+  Report(o, start, TakeSample(frames, 0, 0), shown, 0, true);
 }
 
 }  // namespace
@@ -646,13 +692,19 @@ void Report(const Options& o, const Sample& start, const Sample& end,
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
-    std::fprintf(stderr, "usage: vortlebee-playcpu [SECONDS] [--type 0..5] [--x11] [--steer]\n");
+    std::fprintf(stderr,
+                 "usage: vortlebee-playcpu [SECONDS] [--type 0..5] [--x11] [--steer]\n"
+                 "       vortlebee-playcpu [SECONDS] [--x11] --idle\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", o.x11 ? "xcb" : "offscreen");
   // The same Qt settings as the game itself.
   platform::ChooseQtDefaults();
   QApplication application(argc, argv);
+  if (o.idle) {
+    RunIdlePace(o);
+    return 0;
+  }
   app::GameApp game;
   game.Open();
 

@@ -7,8 +7,11 @@
 #
 # SECONDS of play per run (10), ROUNDS runs of each type (1; the table shows
 # every run and, with more than one, the median CPU of each type), TYPES the
-# game types to play (all six). A measurement to run and report, not a test:
-# the figures depend on the machine and on what else it is doing.
+# game types to play (all six), and "idle" for a run that plays no game but
+# waits and handles events at the frame pace: the machine's own share and
+# lateness, to read the others against (first, unless TYPES are given). A
+# measurement to run and report, not a test: the figures depend on the
+# machine and on what else it is doing.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -16,8 +19,15 @@ seconds=${1:-10}
 rounds=${2:-1}
 shift $(($# < 2 ? $# : 2))
 types=("$@")
-[ ${#types[@]} -gt 0 ] || types=(0 1 2 3 4 5)
+[ ${#types[@]} -gt 0 ] || types=(idle 0 1 2 3 4 5)
 names=(Standard Endless Shrinking "The Diet of Worms" "Daggar Drop" Survival)
+for type in "${types[@]}"; do
+  case $type in
+    idle | [0-5]) ;;
+    *) echo "measure-play: no game type \"$type\" (0 to 5, or idle)" >&2; exit 2 ;;
+  esac
+done
+name_of() { if [ "$1" = idle ]; then echo "idle (no game)"; else echo "${names[$1]}"; fi; }
 
 program=build/bin/vortlebee-playcpu
 if [ ! -x "$program" ]; then
@@ -69,9 +79,10 @@ for type in "${types[@]}"; do
     # A held Right arrow keeps the worm circling in Standard; the other types
     # need steering to stay alive for the whole run (in Daggar Drop the
     # daggers make a circling worm grow into itself).
-    steer=--steer
-    [ "$type" != 0 ] || steer=
-    line=$("$program" "$seconds" --type "$type" --x11 $steer 2>"$work/err" | grep '^RESULT' || true)
+    what=(--type "$type" --steer)
+    [ "$type" != 0 ] || what=(--type 0)
+    [ "$type" != idle ] || what=(--idle)
+    line=$("$program" "$seconds" --x11 "${what[@]}" 2>"$work/err" | grep '^RESULT' || true)
     if [ -z "$line" ]; then
       echo "measure-play: type $type gave no result:" >&2
       cat "$work/err" >&2
@@ -82,7 +93,7 @@ for type in "${types[@]}"; do
     note=""
     if [ "${r[playing]}" = 1 ]; then survived=$((survived + 1)); else note=" (game ended)"; fi
     printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s %6s%s\n' \
-      "${names[$type]}" "$round" "${r[seconds]}" "${r[cpu]}" "${r[main]}" "${r[pilot]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
+      "$(name_of "$type")" "$round" "${r[seconds]}" "${r[cpu]}" "${r[main]}" "${r[pilot]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
       "${r[max]}" "${r[rss]}" "${r[wakeups]}" "${r[paints_per_frame]}" "${r[sent]}" "$note"
     cpus+=("${r[cpu]}")
     unset r
@@ -90,7 +101,7 @@ for type in "${types[@]}"; do
   if [ "$rounds" -gt 1 ] && [ ${#cpus[@]} -gt 0 ]; then
     median=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
     printf '%-18s %5s %6s %7s   (played to the end in %d of %d runs)\n' \
-      "${names[$type]}" median "" "$median" "$survived" "${#cpus[@]}"
+      "$(name_of "$type")" median "" "$median" "$survived" "${#cpus[@]}"
   fi
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
