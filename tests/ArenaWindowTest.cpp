@@ -235,6 +235,8 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
     }
   } resizes;
   widget.installEventFilter(&resizes);
+  size_t sizesAsked = 0;
+  window.onSizeAsked = [&] { ++sizesAsked; };
   int frames = 0;
   int framesAtAnotherSize = 0;
   int framesNotShown = 0;
@@ -264,6 +266,10 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   const QSize last(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight());
   EXPECT_LE(mostSentLater, 5 * (last.width() + last.height()) + 64);
   EXPECT_EQ(resizes.paints, 0) << "the arena window painted itself after a new size";
+  // The event pump is told of each new size asked for (all but the size the
+  // window was shown at), so that it takes the window system's answer in
+  // before the next frame is due.
+  EXPECT_EQ(sizesAsked, resizes.sizes.size() - 1);
   // Both sides lose a pixel at the same frame here: no size in between.
   ASSERT_GE(resizes.sizes.size(), 5u);
   for (size_t i = 1; i < resizes.sizes.size(); ++i) {

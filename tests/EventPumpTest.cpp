@@ -1,9 +1,11 @@
 // The event pump on Qt: a pass that waits sleeps until the tick counter shows
 // as many more milliseconds as it was given, then handles whatever came
-// meanwhile.
+// meanwhile; an answer expected from the window system is taken in a little
+// earlier.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
@@ -55,6 +57,58 @@ TEST_F(QtPumpWait, WhatComesDuringAWaitIsHandledWhenItEnds) {
   EXPECT_TRUE(pendingHandled);
   ASSERT_LT(platform::TicksSince(postedAt, before), 39u) << "the other thread came too late";
   EXPECT_TRUE(laterHandled);
+}
+
+// Counts the passes the pump makes over the event queue.
+class Passes : public QObject {
+ public:
+  Passes() {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+            [this] { ++count; });
+  }
+  int count = 0;
+};
+
+// After the window system has been asked for something, a wait takes its
+// answer in a few milliseconds before it ends, in a pass of its own, and
+// still ends when the tick counter shows the whole wait. It does so once;
+// a wait too short to leave room makes one pass, as any other.
+TEST_F(QtPumpWait, AnExpectedAnswerIsTakenInBeforeTheWaitEnds) {
+  struct Case {
+    bool expected;
+    int wait;
+    int passes;
+  };
+  for (const Case& c : {Case{false, 21, 1}, Case{true, 21, 2}, Case{true, 3, 1}}) {
+    if (c.expected) pump.ExpectAnswer();
+    Passes passes;
+    EXPECT_GE(TicksWaited(c.wait), static_cast<uint32_t>(c.wait));
+    EXPECT_EQ(passes.count, c.passes) << "expected " << c.expected << ", wait " << c.wait;
+    Passes next;
+    TicksWaited(c.wait);
+    EXPECT_EQ(next.count, 1) << "the next wait, expected " << c.expected << ", wait " << c.wait;
+  }
+}
+
+// What came early in such a wait is handled in its first pass, not after it.
+TEST_F(QtPumpWait, AnAnswerThatCameIsHandledInTheEarlyPass) {
+  QObject receiver;
+  Passes passes;
+  int passWhenHandled = 0;
+  std::atomic<uint32_t> postedAt = 0;
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    postedAt = platform::SystemTickCounter().GetTickCount();
+    QMetaObject::invokeMethod(
+        &receiver, [&] { passWhenHandled = passes.count; }, Qt::QueuedConnection);
+  });
+  const uint32_t before = ticks.GetTickCount();
+  pump.ExpectAnswer();
+  pump.DoEvents(40);
+  other.join();
+  ASSERT_LT(platform::TicksSince(postedAt, before), 30u) << "the other thread came too late";
+  EXPECT_EQ(passWhenHandled, 1);
+  EXPECT_EQ(passes.count, 2);
 }
 
 }  // namespace

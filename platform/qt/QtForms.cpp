@@ -335,6 +335,7 @@ void QtArenaWindow::ApplySize() {
   if (!resizePending_) return;
   resizePending_ = false;
   widget_->setFixedSize(Geometry().ScaleWidth(), Geometry().ScaleHeight());
+  if (onSizeAsked) onSizeAsked();
 }
 
 }  // namespace platform

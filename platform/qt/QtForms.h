@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 
 #include "platform/Forms.h"
 #include "platform/ScreenCopy.h"
@@ -75,6 +76,8 @@ class QtArenaWindow final : public ArenaWindow {
   QWindow& ShowingWindow();
   // How many pixels the frames have sent to the display so far.
   int64_t PixelsSent() const { return pixelsSent_; }
+  // Called when the window has asked the window system for a new size.
+  std::function<void()> onSizeAsked;
 
  protected:
   void OnMoved() override;

@@ -8,16 +8,28 @@
 
 namespace platform {
 
+// How long before a wait ends an expected answer is taken in: it has long
+// come by then, and the round trips on it take well under a millisecond.
+constexpr int kAnswerLeadMs = 3;
+
 // The wait is one sleep until the frame is due, whatever comes meanwhile: a
 // key, a close or a message from the window system waits in the queue until
 // then and is handled before the frame, as it would be handled between frames
 // anyway. Waking for each of them cost the machine more than they are worth
 // (a shrinking window brings half a dozen such messages with every pixel).
+// An answer Qt must go back to the server on is taken in early instead: one
+// more wake-up, and the frame is not held up.
 void QtEventPump::DoEvents(int maxWaitMs) {
   if (maxWaitMs > 0) {
     const auto now = std::chrono::steady_clock::now();
-    std::this_thread::sleep_until(std::chrono::floor<std::chrono::milliseconds>(now) +
-                                  std::chrono::milliseconds(maxWaitMs));
+    const auto due =
+        std::chrono::floor<std::chrono::milliseconds>(now) + std::chrono::milliseconds(maxWaitMs);
+    if (answerExpected_ && maxWaitMs > kAnswerLeadMs) {
+      answerExpected_ = false;
+      std::this_thread::sleep_until(due - std::chrono::milliseconds(kAnswerLeadMs));
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    std::this_thread::sleep_until(due);
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
