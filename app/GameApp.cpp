@@ -22,7 +22,7 @@ GameApp::GameApp()
   if (folders.settingsMadeOnWrite) platform::SetFolderMadeOnFirstWrite(folders.settings);
   random.Randomize();
   arenaWindow.SetEvents(arena);
-  arenaWindow.onSizeAsked = [this] { pump.ExpectAnswer(); };
+  arenaWindow.onGeometryAsked = [this] { pump.ExpectAnswer(); };
   menuWindow.Attach(menu, &arenaWindow);
   arena.SetMenuWindow(&menuWindow.Host());
 }

@@ -216,6 +216,32 @@ TEST_F(RealArenaWindow, EveryFrameShowsTheBufferAndSendsOnlyWhatChanged) {
   window.Unload();
 }
 
+// A dagger's hit shakes the window: five frames each move it up and left or
+// down and right. Every move is made at once, and the event pump is told of
+// each, so that it takes the window system's answer in before the next frame.
+TEST_F(RealArenaWindow, AShakeMovesTheWindowAndTellsThePump) {
+  MakeArena();
+  QWidget& widget = window.Widget();
+  int asked = 0;
+  window.onGeometryAsked = [&] { ++asked; };
+  std::vector<int> askedPerFrame;
+  int framesElsewhere = 0;
+  arena->onFrameShown = [&] {
+    askedPerFrame.push_back(std::exchange(asked, 0));
+    if (widget.pos() != QPoint(window.Geometry().LeftPx(), window.Geometry().TopPx()))
+      ++framesElsewhere;
+    if (askedPerFrame.size() == 1) arena->State().shakeCount = 1;
+    if (askedPerFrame.size() == 8) arena->State().running = false;
+  };
+  window.Show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return askedPerFrame.size() >= 8; }, 20000));
+  // The first frame's count is what showing the window asked for.
+  EXPECT_EQ(std::vector<int>(askedPerFrame.begin() + 1, askedPerFrame.end()),
+            (std::vector<int>{2, 2, 2, 2, 2, 0, 0}));
+  EXPECT_EQ(framesElsewhere, 0) << "the window was not where the game put it";
+  window.Unload();
+}
+
 // Shrinking makes the window narrower, then lower, every frame; the window
 // system is told each new size once, with both, and the window always has
 // the size the rules give when a frame is shown. A new size makes the arena
@@ -236,7 +262,7 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   } resizes;
   widget.installEventFilter(&resizes);
   size_t sizesAsked = 0;
-  window.onSizeAsked = [&] { ++sizesAsked; };
+  window.onGeometryAsked = [&] { ++sizesAsked; };
   int frames = 0;
   int framesAtAnotherSize = 0;
   int framesNotShown = 0;

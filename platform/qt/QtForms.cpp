@@ -316,6 +316,7 @@ void QtArenaWindow::OnMoved() {
   applyingGeometry_ = true;
   widget_->move(Geometry().LeftPx(), Geometry().TopPx());
   applyingGeometry_ = false;
+  if (onGeometryAsked) onGeometryAsked();
 }
 
 // A frame of Shrinking makes the window narrower, then lower. The window
@@ -335,7 +336,7 @@ void QtArenaWindow::ApplySize() {
   if (!resizePending_) return;
   resizePending_ = false;
   widget_->setFixedSize(Geometry().ScaleWidth(), Geometry().ScaleHeight());
-  if (onSizeAsked) onSizeAsked();
+  if (onGeometryAsked) onGeometryAsked();
 }
 
 }  // namespace platform

@@ -76,8 +76,9 @@ class QtArenaWindow final : public ArenaWindow {
   QWindow& ShowingWindow();
   // How many pixels the frames have sent to the display so far.
   int64_t PixelsSent() const { return pixelsSent_; }
-  // Called when the window has asked the window system for a new size.
-  std::function<void()> onSizeAsked;
+  // Called when the window has asked the window system to move it or give
+  // it a new size.
+  std::function<void()> onGeometryAsked;
 
  protected:
   void OnMoved() override;

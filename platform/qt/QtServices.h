@@ -13,9 +13,9 @@ class QtEventPump final : public EventPump {
   void DoEvents(int maxWaitMs = 0) override;
   // The window system has been asked for something it answers within a
   // millisecond or two, and Qt waits on the server for each answer it takes
-  // in (a new window size brings two such round trips). The next wait takes
-  // the answer in a few milliseconds before it ends, so that the frame after
-  // it does not wait on those round trips.
+  // in (a window moved or resized brings one or two such round trips). The
+  // next wait takes the answer in a few milliseconds before it ends, so that
+  // the frame after it does not wait on those round trips.
   void ExpectAnswer() { answerExpected_ = true; }
 
  private:
