@@ -729,8 +729,10 @@ int main(int argc, char** argv) {
                        game::OptionGroup::Difficulty, game::OptionGroup::Control})
       game.menuWindow.Group(group).button(1)->click();
     game.menuWindow.StartButton().click();
-    game.arena.onFrameShown = [&] {
+    game.arenaWindow.onFrameSent = [&] {
       if (paintCounter.recording) shown.push_back(Clock::now());
+    };
+    game.arena.onFrameShown = [&] {
       // Reading the processor times costs system calls: every sixteenth
       // frame is close enough for a game that ends before the time is up.
       if (game.arena.FramesRun() > kFramesBeforeTurning && game.arena.FramesRun() % 16 == 0)
@@ -749,6 +751,7 @@ int main(int argc, char** argv) {
         paintCounter.recording = false;
         Report(o, start, end, shown, paintCounter.paints, playing);
         game.arena.onFrameShown = nullptr;
+        game.arenaWindow.onFrameSent = nullptr;
         game.arenaWindow.Unload();
         QApplication::quit();
       });

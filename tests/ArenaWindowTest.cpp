@@ -262,13 +262,21 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   } resizes;
   widget.installEventFilter(&resizes);
   size_t sizesAsked = 0;
-  window.onGeometryAsked = [&] { ++sizesAsked; };
+  // 's' when a frame's pixels are sent, 'a' when a size is asked for, '|'
+  // when the frame is over.
+  std::string order;
+  window.onGeometryAsked = [&] {
+    ++sizesAsked;
+    order += 'a';
+  };
+  window.onFrameSent = [&] { order += 's'; };
   int frames = 0;
   int framesAtAnotherSize = 0;
   int framesNotShown = 0;
   int64_t sentBefore = 0;
   int64_t mostSentLater = 0;
   arena->onFrameShown = [&] {
+    order += '|';
     ++frames;
     const int64_t sent = window.PixelsSent() - std::exchange(sentBefore, window.PixelsSent());
     if (frames == 1) resizes.paints = 0;
@@ -296,6 +304,10 @@ TEST_F(RealArenaWindow, ShrinkingResizesTheWindowOnceAFrame) {
   // window was shown at), so that it takes the window system's answer in
   // before the next frame is due.
   EXPECT_EQ(sizesAsked, resizes.sizes.size() - 1);
+  // A frame sends its pixels first and asks for its new size after: the
+  // window system's work on the size does not hold the pixels up.
+  EXPECT_NE(order.find("sa|"), std::string::npos) << order;
+  EXPECT_EQ(order.find("|a"), std::string::npos) << order;
   // Both sides lose a pixel at the same frame here: no size in between.
   ASSERT_GE(resizes.sizes.size(), 5u);
   for (size_t i = 1; i < resizes.sizes.size(); ++i) {

@@ -222,8 +222,17 @@ void QtArenaWindow::Unload() {
 
 // Only the pixels the frame really changed are sent, at once: a frame of an
 // ordinary game sends a few small boxes to the display and nothing more.
+// The frame's pixels go to the display before a new size is asked for:
+// asking costs Qt and the window system up to a few milliseconds, which the
+// frame would otherwise wait for. The window has its new size by the time
+// the frame is over all the same.
 void QtArenaWindow::Refresh() {
+  SendFrame();
+  if (onFrameSent) onFrameSent();
   ApplySize();
+}
+
+void QtArenaWindow::SendFrame() {
   // A hidden window is painted whole when it shows again; until then what
   // was drawn stays noted.
   if (!widget_->isVisible()) return;
@@ -243,6 +252,8 @@ void QtArenaWindow::Refresh() {
     HideSurface();
     region = ChangesToSend();
   }
+  // The arena window paints at the size the frame was drawn for.
+  ApplySize();
   widget_->repaint(region);
   CountSent(region);
 }

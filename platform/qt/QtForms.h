@@ -79,6 +79,8 @@ class QtArenaWindow final : public ArenaWindow {
   // Called when the window has asked the window system to move it or give
   // it a new size.
   std::function<void()> onGeometryAsked;
+  // Called when a frame's pixels have been handed to the display.
+  std::function<void()> onFrameSent;
 
  protected:
   void OnMoved() override;
@@ -88,6 +90,7 @@ class QtArenaWindow final : public ArenaWindow {
   friend class ArenaWidget;
   void TakeRealPosition();
   void ApplySize();
+  void SendFrame();
   ArenaSurface* ShownSurface();
   void HideSurface();
   // What the screen copy says the frame must send; the copy then takes it
