@@ -220,8 +220,6 @@ void QtArenaWindow::Unload() {
   host_->Unload();
 }
 
-// Only the pixels the frame really changed are sent, at once: a frame of an
-// ordinary game sends a few small boxes to the display and nothing more.
 // The frame's pixels go to the display before a new size is asked for:
 // asking costs Qt and the window system up to a few milliseconds, which the
 // frame would otherwise wait for. The window has its new size by the time
@@ -232,6 +230,8 @@ void QtArenaWindow::Refresh() {
   ApplySize();
 }
 
+// Only the pixels the frame really changed are sent, at once: a frame of an
+// ordinary game sends a few small boxes to the display and nothing more.
 void QtArenaWindow::SendFrame() {
   // A hidden window is painted whole when it shows again; until then what
   // was drawn stays noted.
