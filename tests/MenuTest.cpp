@@ -424,7 +424,7 @@ TEST_F(Menu, MenuBarSitsAboveTheClientAreaInItsMenus) {
   EXPECT_EQ(window.height(), window.ClientArea().y() + 398);
   QStringList menus;
   for (const QAction* menu : bar.actions()) menus << menu->text();
-  EXPECT_EQ(menus, (QStringList{"&Game", "Se&ttings", "&Help"}));
+  EXPECT_EQ(menus, (QStringList{"&Game", "Se&ttings", "Hel&p"}));
 }
 
 // The sound switch of the menu is the arena's M: it keeps SOUND in scores.ini

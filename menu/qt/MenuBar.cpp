@@ -20,7 +20,8 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent) {
   sound_->setCheckable(true);
   sound_->setShortcut(QKeySequence(Qt::Key_M));
 
-  help_ = addMenu(QStringLiteral("&Help"));
+  // Alt+H, Alt+S, Alt+A and Alt+X belong to the window's buttons.
+  help_ = addMenu(QStringLiteral("Hel&p"));
   helpItem_ = help_->addAction(QStringLiteral("&Help"));
   helpItem_->setShortcut(QKeySequence::HelpContents);
   about_ = help_->addAction(QStringLiteral("&About"));
