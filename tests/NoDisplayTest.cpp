@@ -1,0 +1,60 @@
+// The real program started where it has no display to open a window on: one
+// plain line on the standard error and status 1, not Qt's abort with its
+// core dump.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/qt/WindowSystem.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+struct NoDisplayCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> set;  // the rest is unset
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplay, SaysSoInOneLineAndEndsWithOne) {
+  TempFolder folder;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
+    env.remove(name);
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
+  for (const auto& [name, value] : GetParam().set) env.insert(name, value);
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
+  program.start(VORTLEBEE_BIN_DIR "/vortlebee", {});
+  ASSERT_TRUE(program.waitForFinished(20000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+  EXPECT_EQ(program.exitCode(), 1);
+  EXPECT_EQ(program.readAllStandardError().toStdString(),
+            std::string(platform::kNoDisplayLine) + "\n");
+  EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "core"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoDisplay,
+    ::testing::Values(NoDisplayCase{"XcbWithoutDisplay", {{"QT_QPA_PLATFORM", "xcb"}}},
+                      NoDisplayCase{"XcbWithADisplayThatIsNotThere",
+                                    {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":4711"}}},
+                      NoDisplayCase{"WaylandWithoutCompositor",
+                                    {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "w-0"}}},
+                      NoDisplayCase{"NothingSet", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
