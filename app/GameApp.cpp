@@ -6,6 +6,7 @@
 #include "platform/ArenaPictures.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/Services.h"
 
 namespace app {
 
@@ -15,7 +16,7 @@ GameApp::GameApp()
       os{ticks, random, pump, dialogs, audio, folders.data, folders.settings},
       arena(settings, os, arenaWindow, platform::LoadArenaPictures()),
       menu(settings, os, menuWindow) {
-  QApplication::setApplicationName(QStringLiteral("Vortlebee"));
+  QApplication::setApplicationName(QString::fromUtf8(platform::kProgramTitle));
   // Lets the desktop match the windows to the launcher entry and its icon.
   QApplication::setDesktopFileName(QStringLiteral(VORTLEBEE_APP_ID));
   QApplication::setWindowIcon(ui::ProgramIcon());

@@ -24,7 +24,7 @@
 #include "platform/ArenaPictures.h"
 #include "platform/Numbers.h"
 #include "platform/doubles/Doubles.h"
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtArenaWindow.h"
 #include "platform/qt/QtServices.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "arena/ArenaForm.h"
 #include "platform/ArenaPictures.h"
 #include "platform/doubles/Doubles.h"
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtArenaWindow.h"
 #include "platform/qt/QtServices.h"
 #include "tests/ArenaHarness.h"
 

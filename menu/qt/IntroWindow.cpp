@@ -10,6 +10,7 @@
 
 #include "menu/qt/HelpWindow.h"
 #include "menu/qt/WindowLook.h"
+#include "platform/Services.h"
 
 namespace ui {
 
@@ -124,7 +125,7 @@ QButtonGroup* MakeOptions(QWidget* owner, QGroupBox* frame, std::span<const Opti
 IntroWindow::IntroWindow()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-  setWindowTitle(QStringLiteral("Vortlebee"));
+  setWindowTitle(QString::fromUtf8(platform::kProgramTitle));
   setFixedSize(kClientWidth, kClientHeight);
   PaintWhite(*this);
   setFont(platform::DefaultLabelFont());

@@ -1,140 +1,17 @@
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtArenaWindow.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
+#include "platform/Services.h"
 #include "platform/qt/ArenaSurface.h"
 #include "platform/qt/WindowFonts.h"
 
 namespace platform {
-
-namespace {
-
-// The form whose window was last the program's active one.
-QtFormHost* lastActiveForm = nullptr;
-
-}  // namespace
-
-int VirtualKeyOf(int qtKey) {
-  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // same codes as ASCII
-  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return kKeyF1 + (qtKey - Qt::Key_F1);
-  switch (qtKey) {
-    case Qt::Key_Left:
-      return kKeyLeft;
-    case Qt::Key_Up:
-      return kKeyUp;
-    case Qt::Key_Right:
-      return kKeyRight;
-    case Qt::Key_Down:
-      return kKeyDown;
-    case Qt::Key_Space:
-      return 32;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return 13;
-    case Qt::Key_Escape:
-      return 27;
-    case Qt::Key_Shift:
-      return 16;
-    case Qt::Key_Control:
-      return 17;
-    case Qt::Key_Alt:
-      return 18;
-    default:
-      return 0;
-  }
-}
-
-int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
-  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-         (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-QtFormHost::QtFormHost(FormEvents& events, QWidget& widget) : events_(events), widget_(widget) {
-  widget_.installEventFilter(this);
-  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-          &QtFormHost::OnApplicationState);
-}
-
-QtFormHost::~QtFormHost() {
-  if (lastActiveForm == this) lastActiveForm = nullptr;
-}
-
-void QtFormHost::QueueActivate() {
-  QPointer<QWidget> alive(&widget_);
-  QTimer::singleShot(0, &widget_, [this, alive] {
-    if (alive && loaded_) events_.Form_Activate();
-  });
-}
-
-void QtFormHost::OnApplicationState(Qt::ApplicationState state) {
-  if (state != Qt::ApplicationActive && loaded_) events_.Form_AppDeactivate();
-}
-
-void QtFormHost::Show() {
-  if (!loaded_) {
-    loaded_ = true;
-    events_.Form_Load();
-  }
-  widget_.show();
-  widget_.raise();
-  widget_.activateWindow();
-  lastActiveForm = this;
-  QueueActivate();
-}
-
-void QtFormHost::Hide() {
-  widget_.hide();
-}
-
-void QtFormHost::Unload() {
-  if (!loaded_) return;
-  loaded_ = false;
-  widget_.hide();
-  events_.Form_Unload();
-}
-
-bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &widget_) return false;
-  switch (event->type()) {
-    case QEvent::WindowActivate:
-      if (lastActiveForm != this) {
-        const bool cameFromOurs = lastActiveForm != nullptr;
-        lastActiveForm = this;
-        if (cameFromOurs && loaded_) QueueActivate();
-      }
-      return false;
-    case QEvent::Close:
-      event->ignore();
-      if (onCloseBox)
-        onCloseBox();
-      else
-        Unload();
-      return true;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-      auto* key = static_cast<QKeyEvent*>(event);
-      const int code = VirtualKeyOf(key->key());
-      if (code == 0) return false;
-      // A held key repeats as key-downs; the release the window system
-      // reports with each repeat is no key-up.
-      if (event->type() == QEvent::KeyRelease && key->isAutoRepeat()) return true;
-      if (event->type() == QEvent::KeyPress)
-        events_.Form_KeyDown(code, ShiftStateOf(key->modifiers()));
-      else
-        events_.Form_KeyUp(code, ShiftStateOf(key->modifiers()));
-      return true;
-    }
-    default:
-      return false;
-  }
-}
 
 // The arena's on-screen window. While the arena has its own window inside it,
 // this one paints nothing; otherwise it shows the back buffer when the frame
@@ -142,7 +19,7 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
 class ArenaWidget final : public QWidget {
  public:
   explicit ArenaWidget(QtArenaWindow& owner) : owner_(owner) {
-    setWindowTitle(QStringLiteral("Vortlebee"));
+    setWindowTitle(QString::fromUtf8(kProgramTitle));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -165,7 +42,7 @@ class ArenaWidget final : public QWidget {
     for (const QRect& part : event->region() & inside)
       painter.drawImage(part.topLeft(), image, part);
     for (const QRect& part : event->region() - inside)
-      painter.fillRect(part, QColor(240, 240, 240));
+      painter.fillRect(part, QColor::fromRgb(Surface::kButtonFace));
   }
   void showEvent(QShowEvent* event) override {
     owner_.ApplySize();  // before the window system maps the window
