@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <utility>
 
 namespace platform {
 
@@ -67,7 +68,11 @@ void QtFormHost::QueueActivate() {
 }
 
 void QtFormHost::OnApplicationState(Qt::ApplicationState state) {
-  if (state != Qt::ApplicationActive && loaded_) events_.Form_AppDeactivate();
+  if (state == Qt::ApplicationActive || !loaded_) return;
+  // A key held down now is released in the other program: this window
+  // would never hear of it, and the worm would go on turning.
+  for (const int code : std::exchange(held_, {})) events_.Form_KeyUp(code, 0);
+  events_.Form_AppDeactivate();
 }
 
 void QtFormHost::Show() {
@@ -118,10 +123,13 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
       // A held key repeats as key-downs; the release the window system
       // reports with each repeat is no key-up.
       if (event->type() == QEvent::KeyRelease && key->isAutoRepeat()) return true;
-      if (event->type() == QEvent::KeyPress)
+      if (event->type() == QEvent::KeyPress) {
+        held_.insert(code);
         events_.Form_KeyDown(code, ShiftStateOf(key->modifiers()));
-      else
+      } else {
+        held_.erase(code);
         events_.Form_KeyUp(code, ShiftStateOf(key->modifiers()));
+      }
       return true;
     }
     default:

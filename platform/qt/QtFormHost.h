@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <set>
 
 #include "platform/Forms.h"
 
@@ -22,8 +23,9 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 // the player moves to this window from another window of the program; neither
 // a message box closing nor a switch to another application brings it.
 // A loaded form hears when the whole program stops being the active
-// application; Qt keeps the program active while one of its own windows or
-// message boxes has the focus.
+// application, after the release of every key still held (their releases go
+// to the program the player switched to); Qt keeps the program active while one of its own windows
+// or message boxes has the focus.
 class QtFormHost : public QObject, public FormWindow {
  public:
   QtFormHost(FormEvents& events, QWidget& widget);
@@ -48,6 +50,8 @@ class QtFormHost : public QObject, public FormWindow {
   FormEvents& events_;
   QWidget& widget_;
   bool loaded_ = false;
+  // The key codes pressed in this window and not yet released.
+  std::set<int> held_;
 };
 
 }  // namespace platform
