@@ -31,6 +31,9 @@ class GameApp {
   game::frmWorm arena;
   ui::IntroWindow menuWindow;
   game::frmIntro menu;
+
+ private:
+  void ShowAtChosenZoom();
 };
 
 }  // namespace app
