@@ -3,7 +3,7 @@
 // the worm sent up the middle and then the Right arrow held so that it circles
 // for the measured seconds, then the arena closed.
 //
-//   vortlebee-playcpu [SECONDS] [--type N] [--x11] [--steer]
+//   vortlebee-playcpu [SECONDS] [--type N] [--x11] [--steer] [--zoom N | --full-screen]
 //   vortlebee-playcpu [SECONDS] [--x11] --idle
 //
 // Without --x11 it runs on Qt's offscreen platform; with it, on the display
@@ -23,6 +23,9 @@
 // Steering class), which looks ahead in the back buffer every frame; it also
 // answers the "Level complete!" message at once, so that a new level goes on
 // being measured. Every message the game shows is written to stderr.
+//
+// The arena is shown at zoom 1 unless --zoom asks for another, or on a full
+// screen with --full-screen; the pixels sent are then the screen's.
 //
 // With --idle no game is played: the process only waits and handles its
 // events as the frame loop does, at the frame loop's pace, and draws and
@@ -69,7 +72,16 @@ struct Options {
   bool x11 = false;
   bool steer = false;
   bool idle = false;
+  int zoom = 1;
+  bool fullScreen = false;
 };
+
+// The whole text is a number.
+bool ReadWhole(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end;
+}
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -80,14 +92,17 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.steer = true;
     } else if (arg == "--idle") {
       o.idle = true;
+    } else if (arg == "--full-screen") {
+      o.fullScreen = true;
+    } else if (arg == "--zoom" && i + 1 < argc) {
+      if (!ReadWhole(argv[++i], o.zoom) || o.zoom < 1 || o.zoom > platform::QtArenaWindow::kMaxZoom)
+        return false;
     } else if (arg == "--type" && i + 1 < argc) {
       const std::string type = argv[++i];
       if (type.size() != 1 || type[0] < '0' || type[0] > '5') return false;
       o.type = type[0] - '0';
     } else if (!arg.empty() && arg[0] != '-') {
-      const char* end = arg.data() + arg.size();
-      const auto [stop, error] = std::from_chars(arg.data(), end, o.seconds);
-      if (error != std::errc() || stop != end || o.seconds <= 0) return false;
+      if (!ReadWhole(arg, o.seconds) || o.seconds <= 0) return false;
     } else {
       return false;
     }
@@ -694,6 +709,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: vortlebee-playcpu [SECONDS] [--type 0..5] [--x11] [--steer]\n"
+                 "                         [--zoom N | --full-screen]\n"
                  "       vortlebee-playcpu [SECONDS] [--x11] --idle\n");
     return 2;
   }
@@ -706,6 +722,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   app::GameApp game;
+  game.arenaWindow.SetZoom(o.zoom);
+  game.arenaWindow.SetFullScreen(o.fullScreen);
   game.Open();
 
   PaintCounter paintCounter;

@@ -11,6 +11,7 @@
 #include "menu/qt/HelpWindow.h"
 #include "menu/qt/MenuBar.h"
 #include "menu/qt/WindowLook.h"
+#include "platform/Services.h"
 
 namespace ui {
 
@@ -125,7 +126,7 @@ QButtonGroup* MakeOptions(QWidget* owner, QGroupBox* frame, std::span<const Opti
 IntroWindow::IntroWindow()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-  setWindowTitle(QStringLiteral("Vortlebee"));
+  setWindowTitle(QString::fromUtf8(platform::kProgramTitle));
   PaintWhite(*this);
   setFont(platform::DefaultLabelFont());
   onEndProgram = [] { QCoreApplication::exit(0); };

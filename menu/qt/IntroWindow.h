@@ -16,7 +16,7 @@
 #include <string>
 
 #include "menu/MenuForm.h"
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtFormHost.h"
 
 namespace ui {
 
