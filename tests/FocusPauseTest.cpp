@@ -19,7 +19,7 @@
 #include "platform/doubles/Doubles.h"
 #include "platform/qt/QtArenaWindow.h"
 #include "platform/qt/QtServices.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 
 namespace {
 

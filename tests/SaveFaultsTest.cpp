@@ -17,7 +17,7 @@
 
 #include "menu/Storage.h"
 #include "platform/IniFile.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 #include "tests/TempFolder.h"
 
 namespace {
