@@ -11,7 +11,8 @@
 #
 # KSnakeDuel (Debian's ksnakeduel, a different snake game) is measured in the
 # same rounds as a peer: started in its single-player mode and steered round
-# a square with taps of the arrows, so that it keeps playing.
+# a square with taps of the arrows, so that it keeps playing (it scores for
+# the time it lives; the obstacles it adds as time goes on may still end a run).
 #
 #   bash scripts/measure-real.sh [--sound on|off|both] [--no-peer] [SECONDS] [ROUNDS] [TYPES...]
 #
@@ -216,9 +217,11 @@ run_peer() {
   [ -n "$window" ] || { echo "lived=0 alive=0 error=no-window"; stop_app; return; }
   xdotool windowactivate --sync "$window"
   sleep 0.5
-  # Round a square: a turn every 0.3 s, from the middle where it starts.
-  for i in $(seq $(((seconds + 4) * 10 / 12))); do keys+=(Up Right Down Left); done
-  xdotool key --delay 300 "${keys[@]}" &
+  # Round a square: a turn every half second, from the middle where it
+  # starts; the square is wider than the snake is long, and stays clear of
+  # the walls.
+  for i in $(seq $(((seconds + 5) / 2))); do keys+=(Up Right Down Left); done
+  xdotool key --delay 500 "${keys[@]}" &
   local steer=$!
   sleep 1.5
   measure "$app_pid"
