@@ -14,11 +14,13 @@
 # a square with taps of the arrows, so that it keeps playing (it scores for
 # the time it lives; the obstacles it adds as time goes on may still end a run).
 #
-#   bash scripts/measure-real.sh [--sound on|off|both] [--no-peer] [SECONDS] [ROUNDS] [TYPES...]
+#   bash scripts/measure-real.sh [--sound on|off|both] [--no-peer] [--also OTHER_BUILD]
+#                                [SECONDS] [ROUNDS] [TYPES...]
 #
 # SECONDS measured per run (10), ROUNDS (5) each of which plays the peer and
 # then every type with the sound on and off, TYPES the game types (0 to 5,
-# all six by default). With the defaults it takes about 15 minutes; one
+# all six by default). --also plays OTHER_BUILD/bin/vortlebee (another build,
+# say before a change) after this build's in every run. With the defaults it takes about 15 minutes; one
 # round of Standard alone (`... 10 1 0`) takes under a minute.
 #
 # A held Right arrow keeps the worm circling in Standard. In the other game
@@ -35,6 +37,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sound_modes=(on off)
 peer=1
+other=
 while [ $# -gt 0 ]; do
   case $1 in
     --sound)
@@ -45,6 +48,7 @@ while [ $# -gt 0 ]; do
       esac
       shift 2 ;;
     --no-peer) peer=0 && shift ;;
+    --also) other=${2:?--also takes a build folder} && shift 2 ;;
     *) break ;;
   esac
 done
@@ -62,11 +66,14 @@ done
   exit 2
 }
 
-program=build/bin/vortlebee
-if [ ! -x "$program" ]; then
-  echo "measure-real: build $program first (cmake --build build --target vortlebee)" >&2
-  exit 2
-fi
+programs=(build)
+[ -z "$other" ] || programs+=("$other")
+for build in "${programs[@]}"; do
+  if [ ! -x "$build/bin/vortlebee" ]; then
+    echo "measure-real: build $build/bin/vortlebee first (cmake --build $build --target vortlebee)" >&2
+    exit 2
+  fi
+done
 peer_program=/usr/games/ksnakeduel
 if ((peer)) && [ ! -x "$peer_program" ]; then
   # Only this measurement needs it; the tests do not.
@@ -175,12 +182,12 @@ wait_window() {
   timeout 30 xdotool search --sync --onlyvisible --pid "$1" "${@:2}" 2>/dev/null | head -1 || true
 }
 
-# One run of the game: type, sound on (1) or off (0).
+# One run of the game: build folder, type, sound on (1) or off (0).
 run_game() {
-  local type=$1 sound=$2 folder="$work/game" menu arena
+  local build=$1 type=$2 sound=$3 folder="$work/game" menu arena
   rm -rf "$folder"
   mkdir "$folder"
-  cp "$program" build/bin/*.wav build/bin/*.mid "$folder/"
+  cp "$build/bin/vortlebee" "$build"/bin/*.wav "$build"/bin/*.mid "$folder/"
   printf '[GEN]\nGAMETYPE=%s\nSOUND=%s\n' "$type" "$sound" >"$folder/scores.ini"
   SDL_AUDIODRIVER=dummy "$folder/vortlebee" >"$work/game.log" 2>&1 &
   app_pid=$!
@@ -254,6 +261,7 @@ labels=()
 for type in "${types[@]}"; do
   for mode in "${sound_modes[@]}"; do
     labels+=("${names[$type]}, sound $mode")
+    [ -z "$other" ] || labels+=("other: ${names[$type]}, sound $mode")
   done
 done
 for round in $(seq "$rounds"); do
@@ -267,11 +275,14 @@ for round in $(seq "$rounds"); do
     for mode in "${sound_modes[@]}"; do
       sound=0
       [ "$mode" = off ] || sound=1
-      label="${names[$type]}, $(sound_label $sound)"
-      run_game "$type" "$sound" >"$work/result"
-      line=$(<"$work/result")
-      row "$round" "$label" "$line"
-      record "$label" "$line"
+      for build in "${programs[@]}"; do
+        label="${names[$type]}, $(sound_label $sound)"
+        [ "$build" = build ] || label="other: $label"
+        run_game "$build" "$type" "$sound" >"$work/result"
+        line=$(<"$work/result")
+        row "$round" "$label" "$line"
+        record "$label" "$line"
+      done
     done
   done
 done

@@ -62,10 +62,11 @@ bool MidiSynth::Ready() {
   if (settings_ == nullptr) return false;
   fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
   fluid_settings_setnum(settings_, "synth.gain", kGain);
-  // The tunes send their instruments to the reverb (controller 91) and never
-  // to the chorus (93), which would only thicken a few of the font's own
-  // instruments and costs a tenth of the synthesizer's time.
-  fluid_settings_setint(settings_, "synth.chorus.active", 0);
+  // Reverb and chorus stay on, as FluidSynth's defaults: without them the
+  // synthesizer costs a fifth (reverb) and a tenth (chorus) less, but the
+  // tunes send their instruments to the reverb, and the font's own chorus on
+  // a few instruments is heard (without it some tunes lose up to 1.7 dB
+  // between 250 and 500 Hz).
   // The owner already keeps every call apart from the rendering.
   fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
   synth_ = new_fluid_synth(settings_);
