@@ -138,26 +138,26 @@ threads_of() {
 
 windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l || true; }
 
-# Samples the process every half second for $seconds, stopping early when a
-# new window comes up (a message box: the game has ended); prints
+# Samples the process every half second for $seconds, stopping early when it
+# shows more windows than the count given (a message box: the game has
+# ended, maybe before the first sample); prints
 # "lived=S main=% x=% audio=% other=% cpu=% rss=MB alive=0|1", the shares of
 # one core of the main thread, the X event reader, the audio thread and the
 # rest, taken between the first sample and the last one before an end.
 measure() {
-  local pid=$1 windows started now last ended=0 alive=1
-  windows=$(windows_of "$pid")
+  local pid=$1 windows=$2 started now last alive=1
   threads_of "$pid" >"$work/first"
   started=$(date +%s.%N)
   cp "$work/first" "$work/last"
   last=$started
   while :; do
-    sleep 0.5
     now=$(date +%s.%N)
-    [ "$(windows_of "$pid")" = "$windows" ] || { alive=0 && break; }
+    [ "$(windows_of "$pid")" -le "$windows" ] || { alive=0 && break; }
     threads_of "$pid" >"$work/now"
     mv "$work/now" "$work/last"
     last=$now
     awk -v a="$now" -v b="$started" -v s="$seconds" 'BEGIN { exit !(a - b >= s) }' && break
+    sleep 0.5
   done
   local rss
   rss=$(awk '/^VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status" 2>/dev/null || echo 0)
@@ -184,7 +184,7 @@ wait_window() {
 
 # One run of the game: build folder, type, sound on (1) or off (0).
 run_game() {
-  local build=$1 type=$2 sound=$3 folder="$work/game" menu arena
+  local build=$1 type=$2 sound=$3 folder="$work/game" menu arena windows
   rm -rf "$folder"
   mkdir "$folder"
   cp "$build/bin/vortlebee" "$build"/bin/*.wav "$build"/bin/*.mid "$folder/"
@@ -205,15 +205,16 @@ run_game() {
   # circles on the held arrow; the measurement starts once the server's
   # autorepeat is under way and the level's tune has started.
   sleep 0.8
+  windows=$(windows_of "$app_pid")
   xdotool keydown Right
   sleep 1.2
-  measure "$app_pid"
+  measure "$app_pid" "$windows"
   stop_app
 }
 
 # One run of the peer.
 run_peer() {
-  local home="$work/peer" window keys=() i
+  local home="$work/peer" window windows keys=() i
   rm -rf "$home"
   mkdir -p "$home/config" "$home/data" "$home/runtime"
   chmod 700 "$home/runtime"
@@ -224,6 +225,7 @@ run_peer() {
   [ -n "$window" ] || { echo "lived=0 alive=0 error=no-window"; stop_app; return; }
   xdotool windowactivate --sync "$window"
   sleep 0.5
+  windows=$(windows_of "$app_pid")
   # Round a square: a turn every half second, from the middle where it
   # starts; the square is wider than the snake is long, and stays clear of
   # the walls.
@@ -231,7 +233,7 @@ run_peer() {
   xdotool key --delay 500 "${keys[@]}" &
   local steer=$!
   sleep 1.5
-  measure "$app_pid"
+  measure "$app_pid" "$windows"
   kill "$steer" 2>/dev/null || true
   wait "$steer" 2>/dev/null || true
   stop_app
