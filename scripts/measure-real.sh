@@ -247,9 +247,15 @@ run_peer() {
 }
 
 declare -A runs=()  # "label|field" -> the run's values, one per line
+# A run that ended before its first sample has only its length and end.
 record() {
   local label=$1 line=$2 pair
-  for pair in $line; do runs["$label|${pair%%=*}"]+="${pair#*=} "; done
+  for pair in $line; do
+    case $line in
+      lived=0.0*) [[ $pair == lived=* || $pair == alive=* ]] || continue ;;
+    esac
+    runs["$label|${pair%%=*}"]+="${pair#*=} "
+  done
 }
 
 sound_label() { if [ "$1" = 1 ]; then echo "sound on"; else echo "sound off"; fi; }
@@ -318,6 +324,7 @@ for label in "${labels[@]}"; do
     "$(median <<<"${runs[$label|other]:-}")" "$ratio" "$alive of $rounds" \
     "$(range <<<"${runs[$label|lived]:-}")"
 done
-echo "(% of one core over the seconds measured; X: Qt's thread that reads the X server,"
+echo "(the shares leave out runs that ended before the first sample;"
+echo " % of one core over the seconds measured; X: Qt's thread that reads the X server,"
 echo " audio: SDL's mixing thread, other: every other thread; x peer: the whole process"
 echo " against KSnakeDuel's median; alive: runs that ended with the game still going)"
