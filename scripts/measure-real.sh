@@ -26,8 +26,9 @@
 # A held Right arrow keeps the worm circling in Standard. In the other game
 # types its body, hunger, the daggers or the closing walls may catch it
 # within the run: then the run is measured up to the last sample before its
-# end, and the "lived" column says how long that was. A worm is alive while
-# no message box has come up (every end of a game shows one). The same goes
+# end, and the "lived" column says how long that was (0: it ended before the
+# measurement began, two seconds after Start). A worm is alive while no
+# message box has come up (every end of a game shows one). The same goes
 # for the peer, which shows its high-score table when a game ends.
 #
 # A measurement to run and report, not a test: the figures depend on the
@@ -136,23 +137,31 @@ threads_of() {
   done
 }
 
-windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l || true; }
+# Whether a process shows a dialog: a message box, which every end of a game
+# brings up in both games.
+shows_dialog() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
+    xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG &&
+      return 0
+  done
+  return 1
+}
 
 # Samples the process every half second for $seconds, stopping early when it
-# shows more windows than the count given (a message box: the game has
-# ended, maybe before the first sample); prints
+# shows a dialog (the game has ended, maybe before the first sample); prints
 # "lived=S main=% x=% audio=% other=% cpu=% rss=MB alive=0|1", the shares of
 # one core of the main thread, the X event reader, the audio thread and the
 # rest, taken between the first sample and the last one before an end.
 measure() {
-  local pid=$1 windows=$2 started now last alive=1
+  local pid=$1 started now last alive=1
   threads_of "$pid" >"$work/first"
   started=$(date +%s.%N)
   cp "$work/first" "$work/last"
   last=$started
   while :; do
     now=$(date +%s.%N)
-    [ "$(windows_of "$pid")" -le "$windows" ] || { alive=0 && break; }
+    ! shows_dialog "$pid" || { alive=0 && break; }
     threads_of "$pid" >"$work/now"
     mv "$work/now" "$work/last"
     last=$now
@@ -184,7 +193,7 @@ wait_window() {
 
 # One run of the game: build folder, type, sound on (1) or off (0).
 run_game() {
-  local build=$1 type=$2 sound=$3 folder="$work/game" menu arena windows
+  local build=$1 type=$2 sound=$3 folder="$work/game" menu arena
   rm -rf "$folder"
   mkdir "$folder"
   cp "$build/bin/vortlebee" "$build"/bin/*.wav "$build"/bin/*.mid "$folder/"
@@ -205,16 +214,15 @@ run_game() {
   # circles on the held arrow; the measurement starts once the server's
   # autorepeat is under way and the level's tune has started.
   sleep 0.8
-  windows=$(windows_of "$app_pid")
   xdotool keydown Right
   sleep 1.2
-  measure "$app_pid" "$windows"
+  measure "$app_pid"
   stop_app
 }
 
 # One run of the peer.
 run_peer() {
-  local home="$work/peer" window windows keys=() i
+  local home="$work/peer" window keys=() i
   rm -rf "$home"
   mkdir -p "$home/config" "$home/data" "$home/runtime"
   chmod 700 "$home/runtime"
@@ -225,7 +233,6 @@ run_peer() {
   [ -n "$window" ] || { echo "lived=0 alive=0 error=no-window"; stop_app; return; }
   xdotool windowactivate --sync "$window"
   sleep 0.5
-  windows=$(windows_of "$app_pid")
   # Round a square: a turn every half second, from the middle where it
   # starts; the square is wider than the snake is long, and stays clear of
   # the walls.
@@ -233,16 +240,22 @@ run_peer() {
   xdotool key --delay 500 "${keys[@]}" &
   local steer=$!
   sleep 1.5
-  measure "$app_pid" "$windows"
+  measure "$app_pid"
   kill "$steer" 2>/dev/null || true
   wait "$steer" 2>/dev/null || true
   stop_app
 }
 
 declare -A runs=()  # "label|field" -> the run's values, one per line
+# A run that ended before its first sample has only its length and end.
 record() {
   local label=$1 line=$2 pair
-  for pair in $line; do runs["$label|${pair%%=*}"]+="${pair#*=} "; done
+  for pair in $line; do
+    case $line in
+      lived=0.0*) [[ $pair == lived=* || $pair == alive=* ]] || continue ;;
+    esac
+    runs["$label|${pair%%=*}"]+="${pair#*=} "
+  done
 }
 
 sound_label() { if [ "$1" = 1 ]; then echo "sound on"; else echo "sound off"; fi; }
@@ -311,6 +324,7 @@ for label in "${labels[@]}"; do
     "$(median <<<"${runs[$label|other]:-}")" "$ratio" "$alive of $rounds" \
     "$(range <<<"${runs[$label|lived]:-}")"
 done
-echo "(% of one core over the seconds measured; X: Qt's thread that reads the X server,"
+echo "(the shares leave out runs that ended before the first sample;"
+echo " % of one core over the seconds measured; X: Qt's thread that reads the X server,"
 echo " audio: SDL's mixing thread, other: every other thread; x peer: the whole process"
 echo " against KSnakeDuel's median; alive: runs that ended with the game still going)"
