@@ -8,6 +8,8 @@
 #include <string>
 
 #include "arena/ArenaState.h"
+// The arena plays by the menu's choices: the program-wide Settings record
+// belongs to the menu, and the arena reads and changes it in place.
 #include "menu/Settings.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Forms.h"

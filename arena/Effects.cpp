@@ -1,6 +1,8 @@
 // The arena's effects: the window shake, sound effects and music.
 
 #include "arena/ArenaForm.h"
+// The sound switch is remembered in scores.ini through the menu's storage,
+// the one place that writes that file.
 #include "menu/Storage.h"
 #include "platform/Files.h"
 

@@ -1,6 +1,8 @@
 // The two ends of a level: through the open door, or death.
 
 #include "arena/ArenaForm.h"
+// A new high score is stored in scores.ini through the menu's storage,
+// the one place that writes that file.
 #include "menu/Storage.h"
 #include "platform/Numbers.h"
 

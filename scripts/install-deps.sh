@@ -10,6 +10,8 @@ packages=(
   libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  # fonts the text tests draw with besides the game's own
+  fonts-dejavu-core fonts-urw-base35
   clang-format
   xvfb xdotool imagemagick x11-utils
   # the game on a Wayland compositor: Qt's Wayland platform and weston

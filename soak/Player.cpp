@@ -40,7 +40,6 @@ bool HasHead(const game::ArenaState& s) {
 void Player::NewGame(const View& v) {
   modeFrames_ = 0;
   held_ = Turn::Straight;
-  wanderTarget_ = {v.window.ScaleWidth() / 2.0, v.window.ScaleHeight() / 2.0};
   if (v.settings.gameType == game::kSurvival && Uniform() < 0.7) {
     mode_ = Mode::Spiral;
     side_ = 0;
@@ -51,11 +50,11 @@ void Player::NewGame(const View& v) {
     inmost_ = lines_[0];
     firstRun_ = true;
   } else {
-    NextMode(v);
+    NextMode();
   }
 }
 
-void Player::NextMode(const View& v) {
+void Player::NextMode() {
   const double pick = Uniform();
   if (pick < 0.85) {
     mode_ = Mode::Seek;
@@ -68,13 +67,11 @@ void Player::NextMode(const View& v) {
     held_ = Uniform() < 0.5 ? Turn::Left : Turn::Right;
     modeFrames_ = Between(10, 300);
   }
-  wanderTarget_ = {Between(10, std::max(10, v.window.ScaleWidth() - 10)) * 1.0,
-                   Between(10, std::max(10, v.window.ScaleHeight() - 10)) * 1.0};
 }
 
 Turn Player::Steer(const View& v) {
   if (!HasHead(v.state)) return Turn::Straight;
-  if (mode_ != Mode::Spiral && --modeFrames_ <= 0) NextMode(v);
+  if (mode_ != Mode::Spiral && --modeFrames_ <= 0) NextMode();
   switch (mode_) {
     case Mode::Spiral: {
       bool done = false;
@@ -90,14 +87,15 @@ Turn Player::Steer(const View& v) {
       // The spiral has closed in: play on carefully until the end.
       mode_ = Mode::Seek;
       modeFrames_ = 1 << 30;
-      return Toward(v, wanderTarget_);
+      return pilot_.Steer(v);
     }
     case Mode::Seek: {
-      const game::ArenaState& s = v.state;
-      // The pilot itself heads through the door once it is open.
-      if (v.settings.gameType == game::kSurvival) return Toward(v, wanderTarget_);
+      // In Survival no apple counts: the pilot coils the worm up along the
+      // edges, which lets the body grow long. It heads through the door
+      // itself once the door is open.
+      if (v.settings.gameType == game::kSurvival) return pilot_.Steer(v);
       View toward = v;
-      toward.target = pilot::AppleOf(s);
+      toward.target = pilot::AppleOf(v.state);
       return pilot_.Steer(toward);
     }
     case Mode::Wander:
@@ -110,12 +108,6 @@ Turn Player::Steer(const View& v) {
       break;
   }
   return held_;
-}
-
-Turn Player::Toward(const View& v, Point target) {
-  View toward = v;
-  toward.target = pilot::Box{target.x - 1, target.y - 1, target.x + 1, target.y + 1};
-  return pilot_.Steer(toward);
 }
 
 Player::Point Player::SpiralTarget(const View& v, bool& done) {

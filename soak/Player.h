@@ -32,9 +32,7 @@ class Player {
     double y;
   };
 
-  void NextMode(const View& v);
-  // The pilot's choice on the way to the target.
-  Turn Toward(const View& v, Point target);
+  void NextMode();
   Point SpiralTarget(const View& v, bool& done);
   double Uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -44,7 +42,6 @@ class Player {
   Mode mode_ = Mode::Seek;
   int modeFrames_ = 0;  // frames left in the mode
   Turn held_ = Turn::Straight;
-  Point wanderTarget_{0, 0};
 
   // The spiral runs along the four sides of a rectangle that shrinks by a
   // few pixels each lap: 0 bottom going right, 1 right going up, 2 top going

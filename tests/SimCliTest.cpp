@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "menu/Storage.h"
 #include "platform/Random.h"
 #include "platform/doubles/Doubles.h"
 #include "sim/SimOptions.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

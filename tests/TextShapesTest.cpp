@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -92,14 +93,36 @@ Offsets DrawnAlone(const std::string& text, const DrawingFont& drawingFont) {
   return ink;
 }
 
-TEST(TextShapes, CoverWhatQtDrawsOfTheWholeTextAlone) {
-  for (const DrawingFont& font : Fonts())
-    for (const std::string& text : Texts()) {
-      const TextShape shape = LayOut(text, font);
-      ASSERT_EQ(shape.offsets, DrawnAlone(text, font)) << Describe(font, text);
-      EXPECT_EQ(shape.text, text);
-    }
+// The family fontconfig gives for the face: a test of a font needs that font
+// (scripts/install-deps.sh installs them), or the metric twin that stands in
+// for the game's Arial.
+std::string InstalledAs(const DrawingFont& font) {
+  // Qt names the foundry too, "Nimbus Roman [urw]", where it knows several.
+  const QString named = QFontInfo(QFont(QString::fromStdString(font.face))).family();
+  const std::string family = named.section(QStringLiteral(" ["), 0, 0).toStdString();
+  return font.face == "Arial" && family == "Liberation Sans" ? font.face : family;
 }
+
+class EachFont : public testing::TestWithParam<DrawingFont> {};
+
+TEST_P(EachFont, CoversWhatQtDrawsOfTheWholeTextAlone) {
+  const DrawingFont& font = GetParam();
+  const std::string family = InstalledAs(font);
+  if (family != font.face)
+    GTEST_SKIP() << font.face << " is not installed: fontconfig gives " << family;
+  for (const std::string& text : Texts()) {
+    const TextShape shape = LayOut(text, font);
+    ASSERT_EQ(shape.offsets, DrawnAlone(text, font)) << Describe(font, text);
+    EXPECT_EQ(shape.text, text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextShapes, EachFont, testing::ValuesIn(Fonts()),
+                         [](const testing::TestParamInfo<DrawingFont>& info) {
+                           std::string name = info.param.face + std::to_string(info.index);
+                           std::erase(name, ' ');
+                           return name;
+                         });
 
 TEST(TextShapes, ASmallTextAfterALargeOneIsCutAsIfDrawnAlone) {
   // The canvas has grown for the large text; the small one must still lose

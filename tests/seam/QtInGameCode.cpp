@@ -1,0 +1,3 @@
+// Must not compile: game code is built against the platform's core alone,
+// which gives it no Qt header (the build's check of the seam, in CMake).
+#include <QWidget>
