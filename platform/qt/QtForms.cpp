@@ -1,5 +1,6 @@
 #include "platform/qt/QtForms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/qt/ArenaSurface.h"
+#include "platform/qt/KeyNames.h"
 #include "platform/qt/WindowFonts.h"
 
 namespace platform {
@@ -118,22 +120,37 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
         Unload();
       return true;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-      auto* key = static_cast<QKeyEvent*>(event);
-      const int code = VirtualKeyOf(key->key());
-      if (code == 0) return false;
-      // A held key repeats as key-downs; the release the window system
-      // reports with each repeat is no key-up.
-      if (event->type() == QEvent::KeyRelease && key->isAutoRepeat()) return true;
-      if (event->type() == QEvent::KeyPress)
-        events_.Form_KeyDown(code, ShiftStateOf(key->modifiers()));
-      else
-        events_.Form_KeyUp(code, ShiftStateOf(key->modifiers()));
-      return true;
-    }
+    case QEvent::KeyRelease:
+      return TakeKey(*static_cast<QKeyEvent*>(event));
     default:
       return false;
   }
+}
+
+// True when the key was the form's to take: an action's key for the
+// controls, or a key with a virtual code for the form.
+bool QtFormHost::TakeKey(const QKeyEvent& key) {
+  std::string name;
+  int code = 0;
+  if (controls_ != nullptr) {
+    name = KeyNameOf(key.key());
+    if (!controls_->Keys().ActionOf(name)) return false;
+  } else {
+    code = VirtualKeyOf(key.key());
+    if (code == 0) return false;
+  }
+  const bool down = key.type() == QEvent::KeyPress;
+  // A held key repeats as key-downs; the release the window system reports
+  // with each repeat is no key-up.
+  if (!down && key.isAutoRepeat()) return true;
+  const int shift = ShiftStateOf(key.modifiers());
+  if (controls_ != nullptr)
+    controls_->Key(name, down, shift);
+  else if (down)
+    events_.Form_KeyDown(code, shift);
+  else
+    events_.Form_KeyUp(code, shift);
+  return true;
 }
 
 // The arena's on-screen window. While the arena has its own window inside it,
@@ -200,6 +217,17 @@ QtArenaWindow::~QtArenaWindow() = default;
 
 void QtArenaWindow::SetEvents(FormEvents& events) {
   host_ = std::make_unique<QtFormHost>(events, *widget_);
+  events_ = &events;
+  SetControls(*controls_);
+}
+
+void QtArenaWindow::SetControls(Controls& controls) {
+  controls_ = &controls;
+  controls.SetArena(events_);
+  controls.arenaListens = [this] {
+    return host_ != nullptr && host_->IsLoaded() && QApplication::activeModalWidget() == nullptr;
+  };
+  if (host_ != nullptr) host_->SetControls(&controls);
 }
 
 QWidget& QtArenaWindow::Widget() {

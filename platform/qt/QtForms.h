@@ -2,6 +2,7 @@
 // Windows on Qt: a host that gives a form its Load, Activate, Unload and key
 // events, and the arena window that shows the back buffer.
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/ScreenCopy.h"
 
@@ -40,16 +42,21 @@ class QtFormHost : public QObject, public FormWindow {
 
   // What the close box does; by default it unloads the form.
   std::function<void()> onCloseBox;
+  // The window's keys go to these controls by name, which pass on the
+  // actions' keys; without them the form hears every key's virtual code.
+  void SetControls(Controls* controls) { controls_ = controls; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void QueueActivate();
+  bool TakeKey(const QKeyEvent& key);
   void OnApplicationState(Qt::ApplicationState state);
 
   FormEvents& events_;
   QWidget& widget_;
+  Controls* controls_ = nullptr;
   bool loaded_ = false;
 };
 
@@ -62,6 +69,11 @@ class QtArenaWindow final : public ArenaWindow {
   ~QtArenaWindow() override;
 
   void SetEvents(FormEvents& events);
+  // The form hears its keys, and the pads, through these controls; until
+  // they are given, through controls of the window's own with the default
+  // keys. The pads reach the form while a game is loaded and no message box
+  // is open.
+  void SetControls(Controls& controls);
   void Show() override;
   void Hide() override;
   void Unload() override;
@@ -100,6 +112,9 @@ class QtArenaWindow final : public ArenaWindow {
 
   std::unique_ptr<ArenaWidget> widget_;
   std::unique_ptr<QtFormHost> host_;
+  FormEvents* events_ = nullptr;
+  Controls ownControls_;
+  Controls* controls_ = &ownControls_;
   QLabel* label_ = nullptr;
   bool applyingGeometry_ = false;
   ScreenCopy screen_;
