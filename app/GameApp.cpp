@@ -1,13 +1,29 @@
 #include "app/GameApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 
+#include "menu/Storage.h"
+#include "menu/qt/KeysWindow.h"
 #include "menu/qt/ProgramIcon.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/KeyTable.h"
+#include "platform/qt/KeyNames.h"
 
 namespace app {
+
+namespace {
+
+// How often the pads are read while no frame loop reads them: often enough
+// for a button to feel answered while a pad is plugged in, and seldom while
+// none is, only to notice one being plugged in.
+constexpr int kPadReadMs = 100;
+constexpr int kPadLookMs = 1000;
+
+}  // namespace
 
 GameApp::GameApp()
     : folders(platform::FindGameFolders(platform::ExecutableFolder(),
@@ -22,13 +38,54 @@ GameApp::GameApp()
   if (folders.settingsMadeOnWrite) platform::SetFolderMadeOnFirstWrite(folders.settings);
   random.Randomize();
   arenaWindow.SetEvents(arena);
+  arenaWindow.SetControls(controls);
   arenaWindow.onGeometryAsked = [this] { pump.ExpectAnswer(); };
   menuWindow.Attach(menu, &arenaWindow);
   arena.SetMenuWindow(&menuWindow.Host());
+  controls.onSouth = [this] { PressSouth(); };
+  pump.onPass = [this] { pads.Poll(); };
+  padTimer_.setSingleShot(true);
+  padTimer_.callOnTimeout([this] { ReadPadsWhileIdle(); });
+  ArmPadTimer();
 }
 
 void GameApp::Open() {
+  controls.SetKeys(
+      platform::ReadKeyTable(game::SettingsFileIn(os.settingsFolder), platform::CanonicalKeyName));
   menuWindow.Host().Show();
+}
+
+void GameApp::ConfigureKeys() {
+  ui::ConfigureKeys(controls, game::SettingsFileIn(os.settingsFolder), &menuWindow);
+}
+
+// The frame loop reads the pads in its passes. Between games, in a paused
+// game and under a message box no frame loop runs, and this timer reads
+// them. During play it fires inside the pump's passes, which wake for the
+// frame anyway. It is armed before the pads are read: a press may run the
+// game or open a message box inside this call, where the pads must still be
+// heard (Qt never fires a timer again inside its own call). It is armed
+// again afterwards, as a pad plugged in or pulled out changes its pace.
+void GameApp::ReadPadsWhileIdle() {
+  ArmPadTimer();
+  pads.Poll();
+  ArmPadTimer();
+}
+
+void GameApp::ArmPadTimer() {
+  padTimer_.start(pads.Count() > 0 ? kPadReadMs : kPadLookMs);
+}
+
+// The south button answers a message box with its OK, or starts a game with
+// the chosen options from the menu, so that a whole session needs no
+// keyboard.
+void GameApp::PressSouth() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    return;
+  }
+  if (modal == nullptr && menuWindow.isVisible()) menuWindow.StartButton().click();
 }
 
 }  // namespace app
