@@ -1,11 +1,13 @@
 #include "app/GameApp.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 
 #include "menu/Storage.h"
 #include "menu/qt/KeysWindow.h"
+#include "menu/qt/MenuBar.h"
 #include "menu/qt/ProgramIcon.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Files.h"
@@ -42,6 +44,8 @@ GameApp::GameApp()
   arenaWindow.onGeometryAsked = [this] { pump.ExpectAnswer(); };
   menuWindow.Attach(menu, &arenaWindow);
   arena.SetMenuWindow(&menuWindow.Host());
+  QAction* keys = menuWindow.Menus().SettingsMenu().addAction(QStringLiteral("Configure &Keys…"));
+  QObject::connect(keys, &QAction::triggered, [this] { ConfigureKeys(); });
   controls.onSouth = [this] { PressSouth(); };
   pump.onPass = [this] { pads.Poll(); };
   padTimer_.setSingleShot(true);

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "arena/ArenaForm.h"
 #include "menu/qt/KeysWindow.h"
+#include "menu/qt/MenuBar.h"
 #include "platform/Controls.h"
 #include "platform/qt/KeyNames.h"
 #include "platform/qt/QtForms.h"
@@ -214,6 +219,33 @@ TEST(KeysWindow, TheKeysChosenTurnTheWormInTheArenaWindow) {
   EXPECT_FALSE(h.State().leftDown);
   QTest::keyPress(&widget, Qt::Key_Left);
   EXPECT_TRUE(h.State().leftDown);
+}
+
+// Settings -> Configure Keys... in the menu window opens the window over the
+// menu; its OK makes the keys play at once and keeps them in the program's
+// scores.ini.
+TEST(KeysWindow, OpensFromTheSettingsMenu) {
+  TempFolder folder;
+  app::GameApp program;
+  program.os.settingsFolder = folder.Path().string();
+  QAction* item = nullptr;
+  for (QAction* action : program.menuWindow.Menus().SettingsMenu().actions())
+    if (action->text() == QStringLiteral("Configure &Keys…")) item = action;
+  ASSERT_NE(item, nullptr);
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* window = dynamic_cast<ui::KeysWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    opened = true;
+    QTest::mouseClick(&window->KeyButton(Action::Sound, 1), Qt::LeftButton);
+    QTest::keyClick(&window->KeyButton(Action::Sound, 1), Qt::Key_N);
+    window->OkButton().click();
+  });
+  item->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(program.controls.Keys().Key(Action::Sound, 1), "N");
+  EXPECT_EQ(platform::ReadKeyTable(folder.File("scores.ini"), platform::CanonicalKeyName),
+            program.controls.Keys());
 }
 
 }  // namespace
