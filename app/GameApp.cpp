@@ -1,17 +1,24 @@
 #include "app/GameApp.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 
 #include "arena/ArenaSizes.h"
 #include "menu/Storage.h"
+#include "menu/qt/KeysWindow.h"
+#include "menu/qt/MenuBar.h"
 #include "menu/qt/ProgramIcon.h"
 #include "menu/qt/ViewMenu.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Services.h"
+#include "platform/KeyTable.h"
 #include "platform/ZoomedPicture.h"
+#include "platform/qt/KeyNames.h"
 
 namespace app {
 
@@ -28,6 +35,12 @@ int ZoomForThisScreen() {
                                static_cast<int>(screen->availableGeometry().height() * ratio));
 }
 
+// How often the pads are read while no frame loop reads them: often enough
+// for a button to feel answered while a pad is plugged in, and seldom while
+// none is, only to notice one being plugged in.
+constexpr int kPadReadMs = 100;
+constexpr int kPadLookMs = 1000;
+
 }  // namespace
 
 GameApp::GameApp()
@@ -43,15 +56,25 @@ GameApp::GameApp()
   if (folders.settingsMadeOnWrite) platform::SetFolderMadeOnFirstWrite(folders.settings);
   random.Randomize();
   arenaWindow.SetEvents(arena);
+  arenaWindow.SetControls(controls);
   arenaWindow.onGeometryAsked = [this] { pump.ExpectAnswer(); };
   arenaWindow.SetBackground(&platform::LoadArenaPictures().picCircles);
   ShowAtChosenZoom();
   menuWindow.Attach(menu, &arenaWindow);
   ui::MakeViewActions(menuWindow, arenaWindow);
   arena.SetMenuWindow(&menuWindow.Host());
+  QAction* keys = menuWindow.Menus().SettingsMenu().addAction(QStringLiteral("Configure &Keys…"));
+  QObject::connect(keys, &QAction::triggered, [this] { ConfigureKeys(); });
+  controls.onSouth = [this] { PressSouth(); };
+  pump.onPass = [this] { pads.Poll(); };
+  padTimer_.setSingleShot(true);
+  padTimer_.callOnTimeout([this] { ReadPadsWhileIdle(); });
+  ArmPadTimer();
 }
 
 void GameApp::Open() {
+  controls.SetKeys(
+      platform::ReadKeyTable(game::SettingsFileIn(os.settingsFolder), platform::CanonicalKeyName));
   menuWindow.Host().Show();
 }
 
@@ -66,6 +89,39 @@ void GameApp::ShowAtChosenZoom() {
     saved = arenaWindow.Zoom();
     game::SaveZoom(saved, file);
   };
+}
+
+void GameApp::ConfigureKeys() {
+  ui::ConfigureKeys(controls, game::SettingsFileIn(os.settingsFolder), &menuWindow);
+}
+
+// The frame loop reads the pads in its passes. Between games, in a paused
+// game and under a message box no frame loop runs, and this timer reads
+// them. During play it fires inside the pump's passes, which wake for the
+// frame anyway. It is armed before the pads are read: a press may run the
+// game or open a message box inside this call, where the pads must still be
+// heard (Qt never fires a timer again inside its own call). It is armed
+// again afterwards, as a pad plugged in or pulled out changes its pace.
+void GameApp::ReadPadsWhileIdle() {
+  ArmPadTimer();
+  pads.Poll();
+  ArmPadTimer();
+}
+
+void GameApp::ArmPadTimer() {
+  padTimer_.start(pads.Count() > 0 ? kPadReadMs : kPadLookMs);
+}
+
+// The south button answers a message box with its OK, or starts a game with
+// the chosen options from the menu, so that a whole session needs no
+// keyboard.
+void GameApp::PressSouth() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+    return;
+  }
+  if (modal == nullptr && menuWindow.isVisible()) menuWindow.StartButton().click();
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "platform/qt/QtArenaWindow.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -112,9 +113,20 @@ QtArenaWindow::~QtArenaWindow() = default;
 
 void QtArenaWindow::SetEvents(FormEvents& events) {
   host_ = std::make_unique<QtFormHost>(events, *widget_);
+  events_ = &events;
+  SetControls(*controls_);
   // Filters installed later see the keys first.
   viewKeys_ = std::make_unique<ViewKeyFilter>(*this);
   widget_->installEventFilter(viewKeys_.get());
+}
+
+void QtArenaWindow::SetControls(Controls& controls) {
+  controls_ = &controls;
+  controls.SetArena(events_);
+  controls.arenaListens = [this] {
+    return host_ != nullptr && host_->IsLoaded() && QApplication::activeModalWidget() == nullptr;
+  };
+  if (host_ != nullptr) host_->SetControls(&controls);
 }
 
 QWidget& QtArenaWindow::Widget() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "platform/ScreenCopy.h"
 #include "platform/ZoomedPicture.h"
@@ -39,6 +40,11 @@ class QtArenaWindow final : public ArenaWindow {
   ~QtArenaWindow() override;
 
   void SetEvents(FormEvents& events);
+  // The form hears its keys, and the pads, through these controls; until
+  // they are given, through controls of the window's own with the default
+  // keys. The pads reach the form while a game is loaded and no message box
+  // is open.
+  void SetControls(Controls& controls);
   void Show() override;
   void Hide() override;
   void Unload() override;
@@ -115,6 +121,9 @@ class QtArenaWindow final : public ArenaWindow {
 
   std::unique_ptr<ArenaWidget> widget_;
   std::unique_ptr<QtFormHost> host_;
+  FormEvents* events_ = nullptr;
+  Controls ownControls_;
+  Controls* controls_ = &ownControls_;
   std::unique_ptr<ViewKeyFilter> viewKeys_;
   QLabel* label_ = nullptr;
   bool applyingGeometry_ = false;

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <utility>
 
+#include "platform/qt/KeyNames.h"
+
 namespace platform {
 
 namespace {
@@ -72,6 +74,8 @@ void QtFormHost::OnApplicationState(Qt::ApplicationState state) {
   // A key held down now is released in the other program: this window
   // would never hear of it, and the worm would go on turning.
   for (const int code : std::exchange(held_, {})) events_.Form_KeyUp(code, 0);
+  for (const std::string& name : std::exchange(heldNames_, {}))
+    if (controls_ != nullptr) controls_->Key(name, false, 0);
   events_.Form_AppDeactivate();
 }
 
@@ -116,25 +120,42 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
         Unload();
       return true;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-      auto* key = static_cast<QKeyEvent*>(event);
-      const int code = VirtualKeyOf(key->key());
-      if (code == 0) return false;
-      // A held key repeats as key-downs; the release the window system
-      // reports with each repeat is no key-up.
-      if (event->type() == QEvent::KeyRelease && key->isAutoRepeat()) return true;
-      if (event->type() == QEvent::KeyPress) {
-        held_.insert(code);
-        events_.Form_KeyDown(code, ShiftStateOf(key->modifiers()));
-      } else {
-        held_.erase(code);
-        events_.Form_KeyUp(code, ShiftStateOf(key->modifiers()));
-      }
-      return true;
-    }
+    case QEvent::KeyRelease:
+      return TakeKey(*static_cast<QKeyEvent*>(event));
     default:
       return false;
   }
+}
+
+// True when the key was the form's to take: an action's key for the
+// controls, or a key with a virtual code for the form.
+bool QtFormHost::TakeKey(const QKeyEvent& key) {
+  const bool down = key.type() == QEvent::KeyPress;
+  const int shift = ShiftStateOf(key.modifiers());
+  if (controls_ != nullptr) {
+    const std::string name = KeyNameOf(key.key());
+    if (!controls_->Keys().ActionOf(name)) return false;
+    // A held key repeats as key-downs; the release the window system
+    // reports with each repeat is no key-up.
+    if (!down && key.isAutoRepeat()) return true;
+    if (down)
+      heldNames_.insert(name);
+    else
+      heldNames_.erase(name);
+    controls_->Key(name, down, shift);
+    return true;
+  }
+  const int code = VirtualKeyOf(key.key());
+  if (code == 0) return false;
+  if (!down && key.isAutoRepeat()) return true;
+  if (down) {
+    held_.insert(code);
+    events_.Form_KeyDown(code, shift);
+  } else {
+    held_.erase(code);
+    events_.Form_KeyUp(code, shift);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -2,12 +2,15 @@
 // A form's window on Qt: the host that gives the form its Load, Activate,
 // Unload and key events.
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <set>
+#include <string>
 
+#include "platform/Controls.h"
 #include "platform/Forms.h"
 
 namespace platform {
@@ -39,19 +42,26 @@ class QtFormHost : public QObject, public FormWindow {
 
   // What the close box does; by default it unloads the form.
   std::function<void()> onCloseBox;
+  // The window's keys go to these controls by name, which pass on the
+  // actions' keys; without them the form hears every key's virtual code.
+  void SetControls(Controls* controls) { controls_ = controls; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void QueueActivate();
+  bool TakeKey(const QKeyEvent& key);
   void OnApplicationState(Qt::ApplicationState state);
 
   FormEvents& events_;
   QWidget& widget_;
   bool loaded_ = false;
-  // The key codes pressed in this window and not yet released.
+  Controls* controls_ = nullptr;
+  // The keys pressed in this window and not yet released: by code for the
+  // form, by name for the controls.
   std::set<int> held_;
+  std::set<std::string> heldNames_;
 };
 
 }  // namespace platform

@@ -32,6 +32,7 @@ void QtEventPump::DoEvents(int maxWaitMs) {
     std::this_thread::sleep_until(due);
   }
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (onPass) onPass();
 }
 
 void QtDialogs::MessageBox(const std::string& text, const std::string& title, MessageIcon icon) {

@@ -1,6 +1,8 @@
 #pragma once
 // The Qt side of the small services: the event pump and message boxes.
 
+#include <functional>
+
 #include "platform/Services.h"
 
 namespace platform {
@@ -17,6 +19,10 @@ class QtEventPump final : public EventPump {
   // next wait takes the answer in a few milliseconds before it ends, so that
   // the frame after it does not wait on those round trips.
   void ExpectAnswer() { answerExpected_ = true; }
+  // Runs at the end of every pass, after the window system's events: the
+  // other devices (the gamepads) are read there, at the same point before a
+  // frame as the keys, and without a wake-up of their own.
+  std::function<void()> onPass;
 
  private:
   bool answerExpected_ = false;
