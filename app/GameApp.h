@@ -2,6 +2,7 @@
 // The whole program wired together on the real machine: Qt windows, the
 // system clock, SDL audio, and the forms of the menu and the arena.
 
+#include "app/SaveFailureNotice.h"
 #include "arena/ArenaForm.h"
 #include "menu/MenuForm.h"
 #include "menu/qt/IntroWindow.h"
@@ -28,6 +29,7 @@ class GameApp {
   platform::Platform os;
   game::Settings settings;
   platform::QtArenaWindow arenaWindow;
+  SaveFailureNotice saveFailureNotice{dialogs, arenaWindow.Widget()};
   game::frmWorm arena;
   ui::IntroWindow menuWindow;
   game::frmIntro menu;

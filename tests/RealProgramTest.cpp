@@ -117,6 +117,33 @@ TEST_F(RealProgram, MessageBoxesCarryTheirTitlesAndIcons) {
   EXPECT_FALSE(program.arenaWindow.Widget().isVisible());
 }
 
+// The settings folder has gone: Start cannot save the choices. The player is
+// told once, in a box of its own after the game's own messages, over the menu.
+TEST_F(RealProgram, AFailedSaveIsSaidOnceAfterTheGamesMessages) {
+  const std::string gone = (folder.Path() / "gone").string();
+  program.os.settingsFolder = gone;
+  Open();
+  Click(OptionGroup::Speed, 3);
+  Click(OptionGroup::Control, 2);
+  program.menuWindow.StartButton().click();
+  QWidget& arena = program.arenaWindow.Widget();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return arena.isVisible(); }, 5000));
+  EXPECT_TRUE(boxes.seen.empty()) << "said before the game";
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() >= 3; }, 5000));
+  QTest::qWait(100);
+  ASSERT_EQ(boxes.seen.size(), 3u);
+  EXPECT_EQ(boxes.seen[0].text.rfind("You lose!", 0), 0u) << boxes.seen[0].text;
+  EXPECT_EQ(boxes.seen[1].text.rfind("You were unable to reach a high score of", 0), 0u)
+      << boxes.seen[1].text;
+  EXPECT_EQ(boxes.seen[2].title, "Vortlebee");
+  EXPECT_EQ(boxes.seen[2].icon, QMessageBox::Warning);
+  EXPECT_EQ(boxes.seen[2].text,
+            "Vortlebee could not save your scores in " + gone + ": the folder is not there.");
+  EXPECT_EQ(boxes.okButtons, 3);
+}
+
 // ---------------------------------------------------------------------------
 // Signals
 
