@@ -41,6 +41,7 @@ class BoxAnswerer {
       if (box == nullptr || !box->isVisible()) return;
       QAbstractButton* ok = box->button(QMessageBox::Ok);
       seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon()});
+      endsTheProgram += box->parentWidget() == nullptr && box->testAttribute(Qt::WA_QuitOnClose);
       if (ok != nullptr)
         ok->click();
       else
@@ -51,6 +52,7 @@ class BoxAnswerer {
   }
   std::vector<Box> seen;
   int okButtons = 0;
+  int endsTheProgram = 0;  // boxes whose closing would end the program
 
  private:
   QTimer timer_;
@@ -142,6 +144,7 @@ TEST_F(RealProgram, AFailedSaveIsSaidOnceAfterTheGamesMessages) {
   EXPECT_EQ(boxes.seen[2].text,
             "Vortlebee could not save your scores in " + gone + ": the folder is not there.");
   EXPECT_EQ(boxes.okButtons, 3);
+  EXPECT_EQ(boxes.endsTheProgram, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -40,6 +40,9 @@ void QtDialogs::MessageBox(const std::string& text, const std::string& title, Me
                                                                    : QMessageBox::NoIcon;
   QMessageBox box(shown, QString::fromStdString(title.empty() ? kProgramTitle : title),
                   QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+  // The menu is a tool window, which Qt does not count as the program's own:
+  // a box shown while no window is active would end the program as it closed.
+  box.setAttribute(Qt::WA_QuitOnClose, false);
   box.exec();
 }
 
