@@ -7,7 +7,7 @@
 #include "menu/MenuForm.h"
 #include "menu/qt/IntroWindow.h"
 #include "platform/Files.h"
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtArenaWindow.h"
 #include "platform/qt/QtServices.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -33,6 +33,9 @@ class GameApp {
   game::frmWorm arena;
   ui::IntroWindow menuWindow;
   game::frmIntro menu;
+
+ private:
+  void ShowAtChosenZoom();
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The arena window's life: the setup of a game, activation and unload.
 
 #include "arena/ArenaForm.h"
+#include "arena/ArenaSizes.h"
 #include "platform/Numbers.h"
 
 namespace game {
@@ -12,22 +13,6 @@ constexpr int32_t kDaggarRingSize = 11000;
 constexpr int16_t kStartGrowth = 40;
 constexpr int16_t kStandardLevelGrowth = 40;
 constexpr int16_t kSurvivalGrowth = 15000;
-
-struct OuterSize {
-  int width;
-  int height;
-};
-
-OuterSize OuterSizeFor(int32_t arenaSize) {
-  switch (arenaSize) {
-    case 0:
-      return {220, 175};
-    case 1:
-      return {260, 210};
-    default:
-      return {350, 275};
-  }
-}
 
 int16_t EndlessGrowth(int32_t difficulty) {
   switch (difficulty) {
@@ -52,6 +37,17 @@ int32_t DaggerPeriodFor(int32_t difficulty) {
 }
 
 }  // namespace
+
+OuterSize OuterSizeFor(int32_t arenaSize) {
+  switch (arenaSize) {
+    case 0:
+      return {220, 175};
+    case 1:
+      return {260, 210};
+    default:
+      return {350, 275};
+  }
+}
 
 frmWorm::frmWorm(Settings& settings, platform::Platform& os, platform::ArenaWindow& window,
                  const platform::ArenaPictures& pictures)

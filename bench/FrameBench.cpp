@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "ArenaHarness.h"
 #include "platform/ScreenCopy.h"
 #include "platform/Surface.h"
+#include "sim/ArenaHarness.h"
 
 namespace {
 

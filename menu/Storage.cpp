@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kPadDigits = 6;
 constexpr const char* kSoundKey = "SOUND";
+constexpr const char* kZoomKey = "ZOOM";
 
 // A pad digit: the whole part of a random number times 9, so never "9".
 char PadDigit(platform::Random& random) {
@@ -100,6 +101,18 @@ bool LoadSoundOn(const std::string& file) {
 
 void SaveSoundOn(bool on, const std::string& file) {
   WriteIni(kSection, kSoundKey, on ? "1" : "0", file);
+}
+
+int LoadZoom(const std::string& file) {
+  const std::string text = ReadIni(kSection, kZoomKey, file);
+  // Two digits at most: no stored zoom is larger, and no number overflows.
+  if (!AllDigits(text) || text.size() > 2) return 0;
+  const int zoom = std::stoi(text);
+  return zoom >= 1 && zoom <= kMaxStoredZoom ? zoom : 0;
+}
+
+void SaveZoom(int zoom, const std::string& file) {
+  WriteIni(kSection, kZoomKey, std::to_string(zoom), file);
 }
 
 }  // namespace game

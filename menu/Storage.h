@@ -41,4 +41,11 @@ std::string LoadScore(const std::string& file, const std::string& key,
 bool LoadSoundOn(const std::string& file);
 void SaveSoundOn(bool on, const std::string& file);
 
+// The zoom the arena window is shown at, key "ZOOM": a whole number from 1 to
+// kMaxStoredZoom. Absent or anything else reads as 0, "the default for this
+// screen".
+inline constexpr int kMaxStoredZoom = 16;
+int LoadZoom(const std::string& file);
+void SaveZoom(int zoom, const std::string& file);
+
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "platform/Surface.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -213,8 +212,7 @@ std::optional<Rgb> Surface::GetPixel(int x, int y) const {
 }
 
 void Surface::TextOutA(int x, int y, const std::string& text, int count) {
-  // Fonts need the application object; without one there is nothing to draw with.
-  if (width_ == 0 || height_ == 0 || count <= 0 || QGuiApplication::instance() == nullptr) return;
+  if (width_ == 0 || height_ == 0 || count <= 0 || !CanDrawText()) return;
   const uint32_t ink = kOpaque | textColor_;
   const std::string_view shown(text.data(),
                                std::min<size_t>(static_cast<size_t>(count), text.size()));

@@ -12,6 +12,8 @@ packages=(
   fonts-liberation2
   clang-format
   xvfb xdotool imagemagick x11-utils
+  # the game on a Wayland compositor: Qt's Wayland platform and weston
+  qt6-wayland weston
   sox fluidsynth
   # the installed form: icons drawn as SVG, the .deb and its checks
   qt6-svg-dev dpkg-dev fakeroot file lintian desktop-file-utils appstream strace

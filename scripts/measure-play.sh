@@ -3,18 +3,32 @@
 # openbox on a free display, plays every game type at the default options
 # with build/bin/vortlebee-playcpu --x11, and prints a table.
 #
-#   bash scripts/measure-play.sh [SECONDS] [ROUNDS] [TYPES...]
+#   bash scripts/measure-play.sh [--views "VIEW..."] [SECONDS] [ROUNDS] [TYPES...]
 #
 # SECONDS of play per run (10), ROUNDS runs of each type (1; the table shows
 # every run and, with more than one, the median CPU of each type), TYPES the
 # game types to play (all six), and "idle" for a run that plays no game but
 # waits and handles events at the frame pace: the machine's own share and
-# lateness, to read the others against (first, unless TYPES are given). A
+# lateness, to read the others against (first, unless TYPES are given).
+# VIEWS (default "1"): how each game type is shown, each in turn within a
+# round: a zoom (1, 2, 3, ...) or "full" for a full screen; the screen is
+# 1920 x 1080. A
 # measurement to run and report, not a test: the figures depend on the
 # machine and on what else it is doing.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+views=(1)
+if [ "${1:-}" = --views ]; then
+  read -r -a views <<<"${2:-}"
+  shift 2
+fi
+for view in "${views[@]}"; do
+  case $view in
+    full | [1-9] | 1[0-6]) ;;
+    *) echo "measure-play: no view \"$view\" (a zoom 1 to 16, or full)" >&2; exit 2 ;;
+  esac
+done
 seconds=${1:-10}
 rounds=${2:-1}
 shift $(($# < 2 ? $# : 2))
@@ -28,6 +42,7 @@ for type in "${types[@]}"; do
   esac
 done
 name_of() { if [ "$1" = idle ]; then echo "idle (no game)"; else echo "${names[$1]}"; fi; }
+view_options() { if [ "$1" = full ]; then echo --full-screen; else echo --zoom "$1"; fi; }
 
 program=build/bin/vortlebee-playcpu
 if [ ! -x "$program" ]; then
@@ -58,7 +73,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
   [ -e "/tmp/.X11-unix/X${display#:}" ] && break
@@ -70,39 +85,54 @@ wm_pid=$!
 sleep 1
 
 echo "display $DISPLAY, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s %6s\n' \
-  "game type" round played "cpu %" "main %" "pilot %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints" "sent"
+printf '%-18s %4s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s %7s\n' \
+  "game type" view round played "cpu %" "main %" "pilot %" fps "p50" "p99" "max" "RSS MB" "wakes" "paints" "sent"
 for type in "${types[@]}"; do
-  cpus=()
-  survived=0
+  declare -A cpus=()
+  declare -A survived=()
   for round in $(seq "$rounds"); do
-    # A held Right arrow keeps the worm circling in Standard; the other types
-    # need steering to stay alive for the whole run (in Daggar Drop the
-    # daggers make a circling worm grow into itself).
-    what=(--type "$type" --steer)
-    [ "$type" != 0 ] || what=(--type 0)
-    [ "$type" != idle ] || what=(--idle)
-    line=$("$program" "$seconds" --x11 "${what[@]}" 2>"$work/err" | grep '^RESULT' || true)
-    if [ -z "$line" ]; then
-      echo "measure-play: type $type gave no result:" >&2
-      cat "$work/err" >&2
-      continue
-    fi
-    declare -A r=()
-    for pair in ${line#RESULT }; do r[${pair%%=*}]=${pair#*=}; done
-    note=""
-    if [ "${r[playing]}" = 1 ]; then survived=$((survived + 1)); else note=" (game ended)"; fi
-    printf '%-18s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s %6s%s\n' \
-      "$(name_of "$type")" "$round" "${r[seconds]}" "${r[cpu]}" "${r[main]}" "${r[pilot]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
-      "${r[max]}" "${r[rss]}" "${r[wakeups]}" "${r[paints_per_frame]}" "${r[sent]}" "$note"
-    cpus+=("${r[cpu]}")
-    unset r
+    for view in "${views[@]}"; do
+      [ "$type" != idle ] || [ "$view" = "${views[0]}" ] || continue
+      # A held Right arrow keeps the worm circling in Standard; the other types
+      # need steering to stay alive for the whole run (in Daggar Drop the
+      # daggers make a circling worm grow into itself).
+      what=(--type "$type" --steer)
+      [ "$type" != 0 ] || what=(--type 0)
+      [ "$type" != idle ] || what=(--idle)
+      [ "$type" = idle ] || read -r -a shown_as <<<"$(view_options "$view")"
+      [ "$type" != idle ] || shown_as=()
+      line=$("$program" "$seconds" --x11 "${what[@]}" "${shown_as[@]}" 2>"$work/err" |
+        grep '^RESULT' || true)
+      if [ -z "$line" ]; then
+        echo "measure-play: type $type gave no result:" >&2
+        cat "$work/err" >&2
+        continue
+      fi
+      declare -A r=()
+      for pair in ${line#RESULT }; do r[${pair%%=*}]=${pair#*=}; done
+      note=""
+      if [ "${r[playing]}" = 1 ]; then
+        survived[$view]=$((${survived[$view]:-0} + 1))
+      else
+        note=" (game ended)"
+      fi
+      printf '%-18s %4s %5s %6s %7s %7s %7s %6s %6s %6s %6s %7s %6s %7s %7s%s\n' \
+        "$(name_of "$type")" "$view" "$round" "${r[seconds]}" "${r[cpu]}" "${r[main]}" "${r[pilot]}" "${r[fps]}" "${r[p50]}" "${r[p99]}" \
+        "${r[max]}" "${r[rss]}" "${r[wakeups]}" "${r[paints_per_frame]}" "${r[sent]}" "$note"
+      cpus[$view]="${cpus[$view]:-} ${r[cpu]}"
+      unset r
+    done
   done
-  if [ "$rounds" -gt 1 ] && [ ${#cpus[@]} -gt 0 ]; then
-    median=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
-    printf '%-18s %5s %6s %7s   (played to the end in %d of %d runs)\n' \
-      "$(name_of "$type")" median "" "$median" "$survived" "${#cpus[@]}"
+  if [ "$rounds" -gt 1 ]; then
+    for view in "${views[@]}"; do
+      [ -n "${cpus[$view]:-}" ] || continue
+      read -r -a runs <<<"${cpus[$view]}"
+      median=$(printf '%s\n' "${runs[@]}" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
+      printf '%-18s %4s %5s %6s %7s   (played to the end in %d of %d runs)\n' \
+        "$(name_of "$type")" "$view" median "" "$median" "${survived[$view]:-0}" "${#runs[@]}"
+    done
   fi
+  unset cpus survived
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "(played: seconds measured, up to the end of the game if it ended early;"
@@ -110,4 +140,5 @@ echo " cpu %: whole process less the steering pilot, share of one core; pilot %:
 echo " pilot's own time; p50/p99/max: ms between shown frames;"
 echo " wakes: main-thread wake-ups per frame; paints: paint events of the window per"
 echo " frame, 0 when every frame goes straight to the window's backing store;"
-echo " sent: pixels a frame sends to the display)"
+echo " sent: pixels a frame sends to the display, the screen's own at a zoom;"
+echo " view: the zoom, or full for a full screen of 1920 x 1080)"

@@ -19,6 +19,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The game as it is installed: validators, the .deb, lintian, install test.
 bash scripts/check-package.sh build
+# The real program on a Wayland compositor.
+bash scripts/check-wayland.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTLEBEE_SANITIZE=ON \
   -DVORTLEBEE_BENCH=OFF

@@ -4,7 +4,7 @@
 //   vortlebee-soak [--frames N] [--seed S] [--games-per-run G]
 //
 // Every game type is played at every speed, the least played pair first,
-// with random other choices, by a pilot that mixes careful play, random
+// with random other choices, by a player that mixes careful play, random
 // turns, long holds, pauses, F1 reports and closes. Every G games the program
 // starts afresh with the next seed, as a player would restart it. Prints the
 // figures of the run; exits 1 at the first broken rule, 2 on a bad command
@@ -19,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@
 #include "platform/ArenaPictures.h"
 #include "platform/doubles/Doubles.h"
 #include "soak/Invariants.h"
-#include "soak/Pilot.h"
+#include "soak/Player.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class Program {
         os_{clock_, random_, pump_, dialogs_, audio_, folder, folder},
         arena_(settings_, os_, arenaWindow_, platform::LoadArenaPictures()),
         intro_(settings_, os_, menuView_),
-        pilot_(seed * 2654435761u + 1),
+        player_(seed * 2654435761u + 1),
         rng_(seed),
         figures_(figures),
         frameLimit_(frameLimit) {
@@ -105,7 +106,7 @@ class Program {
     ++figures_.games;
     ++figures_.gamesOf[static_cast<size_t>(type)];
     invariants_.NewGame(arena_.State(), arenaWindow_.Geometry(), arena_.FramesRun());
-    pilot_.NewGame(View());
+    player_.NewGame(View());
     longBodyAt_ = -1;
     closing_ = false;
     while (arenaWindow_.host.loaded && finding_.empty()) pump_.DoEvents();
@@ -131,8 +132,8 @@ class Program {
   };
 
   soak::View View() {
-    platform::WindowGeometry& g = arenaWindow_.Geometry();
-    return {arena_.State(), settings_, g.ScaleWidth(), g.ScaleHeight(), arenaWindow_.BackBuffer()};
+    return {arena_.State(),          settings_,    arenaWindow_.BackBuffer(),
+            arenaWindow_.Geometry(), std::nullopt, std::nullopt};
   }
 
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -224,14 +225,14 @@ class Program {
 
   void Steer() {
     const game::ArenaState& s = arena_.State();
-    switch (pilot_.Steer(View())) {
+    switch (player_.Steer(View())) {
       case soak::Turn::Left:
         if (!s.leftDown) events_.push_back({Event::Down, platform::kKeyLeft});
         break;
       case soak::Turn::Right:
         if (!s.rightDown) events_.push_back({Event::Down, platform::kKeyRight});
         break;
-      case soak::Turn::None:
+      case soak::Turn::Straight:
         if (s.leftDown) events_.push_back({Event::Up, platform::kKeyLeft});
         if (s.rightDown) events_.push_back({Event::Up, platform::kKeyRight});
         break;
@@ -274,7 +275,7 @@ class Program {
   platform::Platform os_;
   game::frmWorm arena_;
   game::frmIntro intro_;
-  soak::Pilot pilot_;
+  soak::Player player_;
   soak::Invariants invariants_;
   std::mt19937_64 rng_;
   Figures& figures_;

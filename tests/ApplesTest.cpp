@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/Numbers.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 
 namespace {
 

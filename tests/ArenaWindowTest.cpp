@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,8 +24,9 @@
 #include "menu/qt/IntroWindow.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Numbers.h"
+#include "platform/ZoomedPicture.h"
 #include "platform/doubles/Doubles.h"
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtArenaWindow.h"
 #include "platform/qt/QtServices.h"
 
 namespace {
@@ -56,6 +58,62 @@ bool ScreenShows(platform::QtArenaWindow& window, const platform::Surface& buffe
       if (shown[x] != row[x] && !covered.contains(x, y)) return false;
   }
   return true;
+}
+
+using platform::ArenaLayout;
+using platform::Rgb;
+
+// What the screen's copy of the arena's pixels holds, in device pixels.
+QImage Shown(platform::QtArenaWindow& window) {
+  QWidget& widget = window.Widget();
+  QImage image = &window.ShowingWindow() == widget.windowHandle()
+                     ? widget.grab().toImage()
+                     : widget.screen()->grabWindow(window.ShowingWindow().winId()).toImage();
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QSize ClientFor(QSize arena, int zoom, double ratio) {
+  return QSize(static_cast<int>(std::ceil(arena.width() * zoom / ratio - 1e-9)),
+               static_cast<int>(std::ceil(arena.height() * zoom / ratio - 1e-9)));
+}
+
+// Empty when every arena pixel is a block of zoom x zoom device pixels of
+// its colour where the layout puts it, and, inside clip, every other device
+// pixel is what outside gives; else where it first is not.
+std::string Mismatch(const QImage& image, const platform::Surface& buffer,
+                     const ArenaLayout& layout, const QRect& clip,
+                     const std::function<Rgb(int, int)>& outside) {
+  for (int y = clip.top(); y <= clip.bottom(); ++y)
+    for (int x = clip.left(); x <= clip.right(); ++x) {
+      if (!image.rect().contains(x, y)) return "the picture lacks " + std::to_string(x);
+      const int ax = static_cast<int>(std::floor(double(x - layout.originX) / layout.zoom));
+      const int ay = static_cast<int>(std::floor(double(y - layout.originY) / layout.zoom));
+      const bool inside = ax >= 0 && ay >= 0 && ax < buffer.Width() && ay < buffer.Height();
+      const Rgb want = inside ? buffer.Bits()[size_t(ay) * size_t(buffer.Width()) + size_t(ax)]
+                              : outside(ax, ay);
+      if ((image.pixel(x, y) & 0xffffff) != (want & 0xffffff))
+        return "device pixel " + std::to_string(x) + "," + std::to_string(y) +
+               (inside ? " of the arena" : " beside the arena");
+    }
+  return {};
+}
+
+QSize ScreenSizeOf(platform::QtArenaWindow& window) {
+  return window.Widget().screen()->geometry().size();
+}
+double RatioOf(platform::QtArenaWindow& window) {
+  return window.Widget().devicePixelRatioF();
+}
+QSize ArenaOf(platform::QtArenaWindow& window) {
+  return QSize(window.Geometry().ScaleWidth(), window.Geometry().ScaleHeight());
+}
+// Shows the arena and lets it play frames, the apple out of the worm's way.
+void PlayFrames(game::frmWorm& arena, platform::QtArenaWindow& window, int frames) {
+  window.Show();
+  arena.State().appleX = 20;
+  arena.State().appleY = 20;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return arena.FramesRun() >= uint64_t(frames); }, 20000));
+  window.Unload();
 }
 
 // The arena in the real window, on the real clock and Qt's event pump, with
@@ -473,6 +531,178 @@ TEST_F(RealArenaWindow, KeyEventsReachTheGameAsKeyCodes) {
   send(QEvent::KeyPress, Qt::Key_F1);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, "132 57 form: 214 148");
+}
+
+// The zoomed window: the game's arena pixels reach the screen as equal
+// blocks of device pixels, the rules' sizes and moves are applied times the
+// zoom, and a frame still sends only what changed. The suite runs these
+// again on screens scaled by 1.5 and 2.
+
+TEST_F(SmallArenaWindow, AtEveryZoomEveryArenaPixelIsAnEqualBlock) {
+  const double ratio = widget.devicePixelRatioF();
+  const QSize arena(buffer.Width(), buffer.Height());
+  for (int y = 0; y < arena.height(); y += 10)
+    for (int x = 0; x < arena.width(); x += 10)
+      Fill(x, y, 10, 10, platform::MakeRgb(x, y, (x * 3 + y) & 0xff));
+  for (const int zoom : {1, 2, 3, 4}) {
+    window.SetZoom(zoom);
+    ASSERT_EQ(window.Zoom(), zoom);
+    window.Refresh();
+    QTest::qWait(1);
+    EXPECT_EQ(widget.size(), ClientFor(arena, zoom, ratio)) << "zoom " << zoom << " at " << ratio;
+    const QImage shown = Shown(window);
+    EXPECT_EQ(Mismatch(shown, buffer, ArenaLayout{zoom, 0, 0}, QRect(QPoint(0, 0), arena * zoom),
+                       [](int, int) { return Rgb{0}; }),
+              "")
+        << "zoom " << zoom << " at " << ratio;
+    // A frame that changes nine arena pixels sends their blocks alone.
+    Fill(100, 50, 3, 3, platform::MakeRgb(255, 0, 0));
+    EXPECT_EQ(SentByFrame(), 9 * zoom * zoom) << "zoom " << zoom;
+    EXPECT_EQ(
+        Mismatch(Shown(window), buffer, ArenaLayout{zoom, 0, 0},
+                 QRect(99 * zoom, 49 * zoom, 5 * zoom, 5 * zoom), [](int, int) { return Rgb{0}; }),
+        "");
+    Fill(100, 50, 3, 3, platform::MakeRgb(100, 50, (300 + 50) & 0xff));
+  }
+}
+
+// Shrinking and a level end at zoom 2: the window is always the rules' size
+// times two.
+TEST_F(RealArenaWindow, ShrinkingAndALevelEndSizeTheWindowTimesTheZoom) {
+  MakeArena(game::kShrinking);
+  window.SetZoom(2);
+  int wrongSize = 0;
+  int notShown = 0;
+  std::vector<QSize> arenas;
+  arena->onFrameShown = [&] {
+    arenas.push_back(ArenaOf(window));
+    if (window.Widget().size() != ClientFor(ArenaOf(window), 2, RatioOf(window))) ++wrongSize;
+    if (window.ShowingWindow().isExposed() &&
+        !Mismatch(Shown(window), window.BackBuffer(), window.Layout(),
+                  QRect(QPoint(0, 0), ArenaOf(window) * 2), [](int, int) { return Rgb{0}; })
+             .empty())
+      ++notShown;
+    if (arena->FramesRun() == 20) arena->LoadNextLevel();
+    if (arena->FramesRun() >= 40) arena->State().running = false;
+  };
+  PlayFrames(*arena, window, 40);
+  EXPECT_EQ(wrongSize, 0);
+  EXPECT_EQ(notShown, 0);
+  // The arena both shrank and, at the level end, grew.
+  bool shrank = false;
+  bool grew = false;
+  for (size_t i = 1; i < arenas.size(); ++i) {
+    shrank |= arenas[i].width() < arenas[i - 1].width();
+    grew |= arenas[i].width() > arenas[i - 1].width();
+  }
+  EXPECT_TRUE(shrank);
+  EXPECT_TRUE(grew);
+}
+
+// On a full screen the window keeps the screen's size; the arena is drawn
+// centred on black at the largest zoom that fits, and shrinks inside it at
+// that zoom. A level end that makes it too large for the zoom takes a smaller
+// one.
+TEST_F(RealArenaWindow, OnAFullScreenTheArenaShrinksCentredAndTheWindowStays) {
+  MakeArena(game::kShrinking);
+  window.SetFullScreen(true);
+  std::string wrongWindow;
+  bool filled = false;
+  int notShown = 0;
+  int framesCompared = 0;
+  std::vector<int> zooms;
+  arena->onFrameShown = [&] {
+    const ArenaLayout layout = window.Layout();
+    zooms.push_back(layout.zoom);
+    const QSize device = ScreenSizeOf(window) * RatioOf(window);
+    EXPECT_EQ(layout.originX, (device.width() - ArenaOf(window).width() * layout.zoom) / 2);
+    EXPECT_EQ(layout.originY, (device.height() - ArenaOf(window).height() * layout.zoom) / 2);
+    EXPECT_GE(std::min(layout.originX, layout.originY), 0) << "the arena does not fit";
+    // The window system makes the window a full screen in its own time;
+    // from then on it keeps that size.
+    filled |= window.Widget().size() == ScreenSizeOf(window);
+    if (filled && window.Widget().size() != ScreenSizeOf(window))
+      wrongWindow += " frame " + std::to_string(arena->FramesRun()) + ": " +
+                     std::to_string(window.Widget().width()) + " x " +
+                     std::to_string(window.Widget().height());
+    if (window.ShowingWindow().isExposed() && window.Widget().size() == ScreenSizeOf(window)) {
+      ++framesCompared;
+      if (!Mismatch(Shown(window), window.BackBuffer(), layout, QRect(QPoint(0, 0), device),
+                    [](int, int) { return platform::kBlack; })
+               .empty())
+        ++notShown;
+    }
+    if (arena->FramesRun() == 20) arena->LoadNextLevel();
+    if (arena->FramesRun() >= 40) arena->State().running = false;
+  };
+  PlayFrames(*arena, window, 40);
+  EXPECT_EQ(wrongWindow, "");
+  EXPECT_GE(framesCompared, 30);
+  EXPECT_EQ(notShown, 0);
+  ASSERT_GE(zooms.size(), 20u);
+  EXPECT_EQ(zooms.front(),
+            platform::FittingZoom(254, 183, (ScreenSizeOf(window) * RatioOf(window)).width(),
+                                  (ScreenSizeOf(window) * RatioOf(window)).height()));
+  for (size_t frame = 1; frame < 19; ++frame)
+    EXPECT_EQ(zooms[frame], zooms.front()) << "a shrinking arena keeps its zoom: frame " << frame;
+}
+
+// Where the window cannot be moved, a shake moves the picture: up and left,
+// back, up and left, back, up and left, and back at the first frame without
+// a move; the uncovered strip shows the arena's background going on. The
+// window stays where it is. On a full screen the same, on black.
+TEST_F(RealArenaWindow, AShakeMovesThePictureWhereTheWindowCannotMove) {
+  for (const bool fullScreen : {false, true}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "a window that cannot move");
+    MakeArena(game::kStandard);
+    window.SetZoom(2);
+    window.SetWindowMovable(false);
+    window.SetFullScreen(fullScreen);
+    const platform::Picture& background = platform::LoadArenaPictures().picCircles;
+    window.SetBackground(&background);
+    // 50 twips from a whole pixel are 3 pixels (from 3.3 pixels they are 4).
+    window.Geometry().SetLeft(0);
+    window.Geometry().SetTop(0);
+    int zoom = 0;
+    std::vector<QPoint> shifts;
+    std::optional<QPoint> windowAt;
+    int windowMoved = 0;
+    int notShown = 0;
+    QPoint centre;
+    arena->onFrameShown = [&] {
+      const ArenaLayout layout = window.Layout();
+      if (shifts.empty()) centre = QPoint(layout.originX, layout.originY);
+      zoom = layout.zoom;
+      shifts.push_back(QPoint(layout.originX, layout.originY) - centre);
+      if (!windowAt) windowAt = window.Widget().pos();
+      windowMoved += window.Widget().pos() != *windowAt;
+      const QSize device = window.Widget().size() * RatioOf(window);
+      const auto outside = [&](int x, int y) {
+        return fullScreen ? platform::kBlack : *background.At(x, y);
+      };
+      if (window.ShowingWindow().isExposed() &&
+          !Mismatch(Shown(window), window.BackBuffer(), layout, QRect(QPoint(0, 0), device),
+                    outside)
+               .empty())
+        ++notShown;
+      if (shifts.size() == 1) arena->State().shakeCount = 1;
+      if (shifts.size() == 8) arena->State().running = false;
+    };
+    PlayFrames(*arena, window, 8);
+    const int step = 3 * zoom;
+    EXPECT_EQ(shifts, (std::vector<QPoint>{{0, 0},
+                                           {-step, -step},
+                                           {0, 0},
+                                           {-step, -step},
+                                           {0, 0},
+                                           {-step, -step},
+                                           {0, 0},
+                                           {0, 0}}));
+    EXPECT_EQ(windowMoved, 0);
+    EXPECT_EQ(notShown, 0);
+    window.SetFullScreen(false);
+    arena.reset();
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 #include "tests/TempFolder.h"
 
 namespace {

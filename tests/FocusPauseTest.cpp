@@ -17,9 +17,9 @@
 #include "arena/ArenaForm.h"
 #include "platform/ArenaPictures.h"
 #include "platform/doubles/Doubles.h"
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtArenaWindow.h"
 #include "platform/qt/QtServices.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 
 namespace {
 
@@ -127,6 +127,28 @@ TEST_F(RealArenaFocus, SwitchingAwayPausesWithTheRawScoreAndPResumesFrameByFrame
   EXPECT_FALSE(LabelShown());
   ASSERT_EQ(heads.size(), 6u);
   for (size_t i = 1; i < heads.size(); ++i) EXPECT_NEAR(heads[i - 1] - heads[i], 2.0, 1e-9) << i;
+}
+
+// The release of a key held while the player switches away goes to the other
+// program: the game takes it as released, and after P the worm goes straight.
+TEST_F(RealArenaFocus, ATurnKeyHeldWhenSwitchingAwayCountsAsReleased) {
+  onFrame = [&] {
+    if (arena.FramesRun() == 3) QTest::keyPress(&window.Widget(), Qt::Key_Right);
+    if (arena.FramesRun() == 8) PostProgramState(Qt::ApplicationInactive);
+  };
+  Start();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return arena.FramesRun() >= 8 && !arena.State().running; }, 20000));
+  EXPECT_FALSE(arena.State().rightDown);
+  ProgramBecomes(Qt::ApplicationActive);
+  std::vector<int32_t> headings;
+  onFrame = [&] {
+    headings.push_back(arena.State().heading);
+    if (arena.FramesRun() == 20) arena.State().running = false;
+  };
+  QTest::keyClick(&window.Widget(), Qt::Key_P);
+  ASSERT_EQ(headings.size(), 12u);
+  EXPECT_EQ(headings.front(), headings.back()) << "the worm went on turning";
 }
 
 TEST_F(RealArenaFocus, NothingHappensWhilePausedOrBetweenGames) {

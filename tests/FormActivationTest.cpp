@@ -9,7 +9,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtFormHost.h"
 
 namespace {
 

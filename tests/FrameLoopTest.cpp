@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ArenaHarness.h"
 #include "platform/Forms.h"
 #include "platform/Numbers.h"
+#include "sim/ArenaHarness.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "menu/Storage.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 #include "tests/TempFolder.h"
 
 namespace {

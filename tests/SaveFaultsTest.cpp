@@ -18,7 +18,7 @@
 #include "menu/Storage.h"
 #include "platform/IniFile.h"
 #include "platform/SaveFailures.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 #include "tests/TempFolder.h"
 
 namespace {

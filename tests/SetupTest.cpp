@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 
 namespace {
 

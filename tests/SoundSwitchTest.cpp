@@ -15,7 +15,7 @@
 #include "menu/HeadlessMenuView.h"
 #include "menu/MenuForm.h"
 #include "menu/Storage.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 #include "tests/TempFolder.h"
 
 namespace {

@@ -1,22 +1,26 @@
-// A text put together from its letters must cover exactly the pixels Qt's
-// drawing of the whole text covers: the score's pixels take part in
-// collisions. Scores, words with pairs fonts kern or join, and the edge
-// cases, in the game's font and a few others.
+// A text's shape must cover exactly the pixels Qt's drawing of the whole text
+// covers on an image of its own: the score's pixels take part in collisions.
+// Scores, words with pairs fonts kern or join, and the edge cases, in the
+// game's font and a few others, one after another on the one kept canvas.
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/TextShapes.h"
 
 namespace {
 
-using platform::Composed;
 using platform::DrawingFont;
 using platform::LayOut;
 using platform::TextShape;
+using Offsets = std::vector<std::pair<int, int>>;
 
 const DrawingFont kGameFont{"Arial", 8.0, true};
 
@@ -52,31 +56,59 @@ std::string Describe(const DrawingFont& font, const std::string& text) {
          text + "\"";
 }
 
-TEST(TextShapes, PutTogetherTheyCoverWhatQtDrawsOfTheWholeText) {
-  for (const DrawingFont& font : Fonts()) {
-    int composed = 0;
-    for (const std::string& text : Texts()) {
-      const std::optional<TextShape> fast = Composed(text, font);
-      if (!fast) continue;
-      ++composed;
-      const TextShape whole = LayOut(text, font);
-      ASSERT_EQ(fast->offsets, whole.offsets) << Describe(font, text);
-      EXPECT_EQ(fast->text, text);
-    }
-    // Without this the comparison above could pass by composing nothing.
-    EXPECT_GT(composed, 100) << Describe(font, "") << " composed too few texts";
+// The oracle: Qt draws the text alone, in a line box at its advance, on a
+// fresh image with a wide border round the box, and the pixels it inked are
+// read back from the box's corner.
+Offsets DrawnAlone(const std::string& text, const DrawingFont& drawingFont) {
+  constexpr int kBorder = 40;
+  QFont font(QString::fromStdString(drawingFont.face));
+  font.setPointSizeF(drawingFont.points);
+  font.setBold(drawingFont.bold);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const auto atScreenDpi = [](int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);  // 96 dpi
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    return image;
+  };
+  const QImage probe = atScreenDpi(1, 1);
+  const QFontMetrics metrics(font, &probe);
+  const QRect box(kBorder, kBorder, metrics.horizontalAdvance(shown), metrics.height());
+  QImage image = atScreenDpi(box.width() + 2 * kBorder, box.height() + 2 * kBorder);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
   }
+  Offsets ink;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (row[x] != QColor(Qt::white).rgb()) ink.emplace_back(x - kBorder, y - kBorder);
+  }
+  return ink;
 }
 
-TEST(TextShapes, TheGameFontsScoresAreComposed) {
-  for (const std::string text : {"Score: 0", "Score: 54", "Score: 1234567", "Score: -90"})
-    EXPECT_TRUE(Composed(text, kGameFont).has_value()) << text;
+TEST(TextShapes, CoverWhatQtDrawsOfTheWholeTextAlone) {
+  for (const DrawingFont& font : Fonts())
+    for (const std::string& text : Texts()) {
+      const TextShape shape = LayOut(text, font);
+      ASSERT_EQ(shape.offsets, DrawnAlone(text, font)) << Describe(font, text);
+      EXPECT_EQ(shape.text, text);
+    }
 }
 
-TEST(TextShapes, TextsOutsideThePrintableLettersAreLaidOutWhole) {
-  for (const std::string& text :
-       std::vector<std::string>{"a\tb", "caf\xe9", std::string("a\0b", 3)})
-    EXPECT_FALSE(Composed(text, kGameFont).has_value()) << text;
+TEST(TextShapes, ASmallTextAfterALargeOneIsCutAsIfDrawnAlone) {
+  // The canvas has grown for the large text; the small one must still lose
+  // what a canvas of its own would have cut.
+  const DrawingFont large{"Arial", 60.0, true};
+  const std::string wide = "Score: " + std::string(20, '8');
+  ASSERT_EQ(LayOut(wide, large).offsets, DrawnAlone(wide, large));
+  for (const std::string text : {"j", "Score: 7", "W"})
+    EXPECT_EQ(LayOut(text, kGameFont).offsets, DrawnAlone(text, kGameFont)) << text;
 }
 
 TEST(TextShapes, TheRecentTextsGiveTheirShapeAgain) {
@@ -84,10 +116,10 @@ TEST(TextShapes, TheRecentTextsGiveTheirShapeAgain) {
   for (const std::string& text : texts) {
     const TextShape& shape = platform::ShapeOf(text, kGameFont);
     EXPECT_EQ(shape.text, text);
-    EXPECT_EQ(shape.offsets, LayOut(text, kGameFont).offsets) << text;
+    EXPECT_EQ(shape.offsets, DrawnAlone(text, kGameFont)) << text;
   }
   const DrawingFont other{"Arial", 8.0, false};
-  EXPECT_EQ(platform::ShapeOf("Score: 1", other).offsets, LayOut("Score: 1", other).offsets)
+  EXPECT_EQ(platform::ShapeOf("Score: 1", other).offsets, DrawnAlone("Score: 1", other))
       << "a text in another font took the game font's shape";
 }
 

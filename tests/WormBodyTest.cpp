@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ArenaHarness.h"
 #include "platform/Numbers.h"
+#include "sim/ArenaHarness.h"
 
 namespace {
 

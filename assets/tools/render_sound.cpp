@@ -108,11 +108,15 @@ int main(int argc, char** argv) {
     Counter counter(wanted + 4 * kBufferSamples,
                     static_cast<int64_t>(kMaxWaitSeconds * rate) * channels);
     Mix_SetPostMix(&Counter::Take, &counter);
+    // The unpaced driver would mix many seconds of silence while a tune
+    // loads; held meanwhile, it starts mixing with the sound.
+    SDL_PauseAudioDevice(audio.Device(), 1);
     if (std::filesystem::path(file).extension() == ".wav")
       audio.PlayWave(file);
     else
       audio.PlayMusic(file);
     audio.WaitForMusic();  // loaded and started, or found unplayable
+    SDL_PauseAudioDevice(audio.Device(), 0);
     while (!counter.Full() && !counter.Silent()) SDL_Delay(5);
     Mix_SetPostMix(nullptr, nullptr);
     if (!counter.Full()) {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/Forms.h"
-#include "platform/qt/QtForms.h"
+#include "platform/qt/QtFormHost.h"
 
 namespace ui {
 

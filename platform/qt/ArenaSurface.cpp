@@ -1,7 +1,6 @@
 #include "platform/qt/ArenaSurface.h"
 
 #include <QImage>
-#include <cstring>
 
 namespace platform {
 
@@ -30,23 +29,28 @@ bool ArenaSurface::Cover(QSize size) {
   return true;
 }
 
-bool ArenaSurface::Send(const Surface& buffer, const QRegion& region) {
+bool ArenaSurface::Send(const Surface& buffer, const ArenaLayout& layout, const Backdrop& backdrop,
+                        const std::vector<PixelBox>& boxes) {
+  QRegion region;
+  for (const PixelBox& box : boxes)
+    region += QRect(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
   store_.beginPaint(region);
   QPaintDevice* device = store_.paintDevice();
   auto* image = device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-  if (image == nullptr || !HoldsOpaquePixels(*image) || image->width() < buffer.Width() ||
-      image->height() < buffer.Height()) {
+  if (image == nullptr || !HoldsOpaquePixels(*image)) {
     store_.endPaint();
     return false;
   }
-  uchar* const rows = image->bits();
-  const qsizetype stride = image->bytesPerLine();
-  for (const QRect& part : region)
-    for (int y = part.top(); y <= part.bottom(); ++y)
-      std::memcpy(rows + y * stride + part.left() * qsizetype{4},
-                  buffer.Bits() + static_cast<size_t>(y) * static_cast<size_t>(buffer.Width()) +
-                      static_cast<size_t>(part.left()),
-                  static_cast<size_t>(part.width()) * 4);
+  auto* const pixels = reinterpret_cast<uint32_t*>(image->bits());
+  const auto stride = static_cast<size_t>(image->bytesPerLine()) / sizeof(uint32_t);
+  const PixelBox inside{0, 0, image->width(), image->height()};
+  for (const PixelBox& box : boxes) {
+    const PixelBox part = Clipped(box, inside);
+    if (part.Empty()) continue;
+    RenderZoomed(buffer, layout, backdrop, part,
+                 pixels + static_cast<size_t>(part.y0) * stride + static_cast<size_t>(part.x0),
+                 stride);
+  }
   store_.endPaint();
   store_.flush(region);
   return true;

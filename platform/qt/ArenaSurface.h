@@ -5,8 +5,10 @@
 #include <QRegion>
 #include <QSize>
 #include <QWindow>
+#include <vector>
 
 #include "platform/Surface.h"
+#include "platform/ZoomedPicture.h"
 
 namespace platform {
 
@@ -26,10 +28,11 @@ class ArenaSurface final : public QWindow {
   // Makes the window at least size big. A store that had to grow has lost
   // what it held: returns true then, and everything must be sent again.
   bool Cover(QSize size);
-  // Copies the region's rows of the buffer into the store and shows them.
-  // False, with nothing sent, when the store is not plain 32-bit pixels at
-  // one pixel per pixel (a scaled screen) or cannot hold the buffer.
-  bool Send(const Surface& buffer, const QRegion& region);
+  // Puts the boxes' device pixels of the buffer, laid out so, into the store
+  // and shows them. False, with nothing sent, when the store is not plain
+  // 32-bit pixels at one pixel per pixel (a scaled screen).
+  bool Send(const Surface& buffer, const ArenaLayout& layout, const Backdrop& backdrop,
+            const std::vector<PixelBox>& boxes);
 
  protected:
   // The window system lost what the window showed: it is shown again from

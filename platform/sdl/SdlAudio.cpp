@@ -8,7 +8,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <filesystem>
 #include <mutex>
 #include <numbers>
 #include <string_view>
@@ -17,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/MidiSynth.h"
+
 namespace platform {
 
 namespace {
@@ -24,31 +25,6 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;  // about 23 ms
 constexpr int kEffectChannel = 0;
-// SDL_mixer sets FluidSynth's gain to 1.2 * volume / 128, six times the
-// fluidsynth program's 0.2 at full volume, where the loudest tunes clip.
-// At 52 (a gain of about 0.49) the tunes' first minute measures about
-// -23 dBFS RMS with peaks under -2 dBFS: the loudness of other programs, with
-// room for the effects, which play at full volume, on top.
-constexpr int kMusicVolume = 52;
-
-// Sound fonts to use when SDL_SOUNDFONTS does not name one.
-const char* const kSoundFonts[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-};
-
-void UseInstalledSoundFont() {
-  const char* chosen = SDL_getenv("SDL_SOUNDFONTS");
-  if (chosen != nullptr && *chosen != '\0') return;
-  for (const char* path : kSoundFonts) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-      Mix_SetSoundFonts(path);
-      return;
-    }
-  }
-}
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -87,7 +63,9 @@ struct SdlAudio::Impl {
   std::unordered_map<std::string, Mix_Chunk*> chunks;  // nullptr: could not be loaded
   Mix_Chunk* beep = nullptr;
 
-  // Music. The worker owns loading and starting; the rest is shared under mutex.
+  // Music. The worker reads the tunes and starts them; the rest is shared
+  // under mutex. The synthesizer renders on the mixer's thread, and is only
+  // changed with the audio locked.
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable settled;
@@ -97,9 +75,11 @@ struct SdlAudio::Impl {
   uint64_t done = 0;       // the last request the worker has carried out
   std::string wanted;      // what the last request asks to play; empty: silence
   std::string current;     // path text of the music started last
-  Mix_Music* music = nullptr;
+  std::unique_ptr<MidiSynth> synth;
+  SDL_AudioDeviceID device = 0;  // locked while the synthesizer is changed
 
   void Run();
+  static void RenderMusic(void* self, Uint8* stream, int bytes);
 };
 
 void SdlAudio::Impl::Run() {
@@ -109,23 +89,26 @@ void SdlAudio::Impl::Run() {
     if (quitting) return;
     const uint64_t request = requested;
     const std::string path = wanted;
-    Mix_Music* old = std::exchange(music, nullptr);
-    if (old != nullptr) Mix_HaltMusic();
     lock.unlock();
-    if (old != nullptr) Mix_FreeMusic(old);
-    Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+    std::vector<char> tune;
+    if (synth != nullptr && !path.empty()) tune = MidiSynth::ReadMidi(path);
+    if (!tune.empty() && !synth->Ready()) tune.clear();
     lock.lock();
     // A later request (or shutdown) makes this one moot.
-    if (loaded != nullptr && request == requested && !quitting && Mix_PlayMusic(loaded, 1) == 0)
-      music = std::exchange(loaded, nullptr);
-    if (loaded != nullptr) {
-      lock.unlock();
-      Mix_FreeMusic(loaded);
-      lock.lock();
+    if (request != requested || quitting) tune.clear();
+    if (synth != nullptr) {
+      SDL_LockAudioDevice(device);
+      synth->Start(tune);
+      SDL_UnlockAudioDevice(device);
     }
     done = request;
     if (done == requested) settled.notify_all();
   }
+}
+
+// The mixer's music stream, which holds silence until written over.
+void SdlAudio::Impl::RenderMusic(void* self, Uint8* stream, int bytes) {
+  static_cast<Impl*>(self)->synth->Render(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
 
 namespace {
@@ -145,6 +128,15 @@ void QuietenAlsa() {
     set(&IgnoreAlsaMessage);
 }
 
+// The device SDL_mixer opened (its number is not told): the only one open,
+// as SDL's audio is started and stopped with the one SdlAudio.
+SDL_AudioDeviceID MixerDevice() {
+  constexpr SDL_AudioDeviceID kMostDevices = 64;
+  for (SDL_AudioDeviceID id = 1; id < kMostDevices; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+  return 0;
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
@@ -153,16 +145,22 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   // the game would no longer end on Ctrl+C, kill or a logout.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  UseInstalledSoundFont();
-  Mix_Init(MIX_INIT_MID);
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   Mix_AllocateChannels(1);
   Mix_Volume(kEffectChannel, MIX_MAX_VOLUME);
-  Mix_VolumeMusic(kMusicVolume);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  // The synthesizer writes 16-bit stereo frames straight into the mixer's
+  // stream, at its rate; a device that will not take those plays no music.
+  impl_->device = MixerDevice();
+  if (format == AUDIO_S16SYS && channels == 2 && impl_->device != 0) {
+    impl_->synth = std::make_unique<MidiSynth>(rate);
+    Mix_HookMusic(&Impl::RenderMusic, impl_.get());
+  }
   const std::vector<uint8_t> beep = BeepWav();
   impl_->beep = Mix_LoadWAV_RW(SDL_RWFromConstMem(beep.data(), static_cast<int>(beep.size())), 1);
   impl_->open = true;
@@ -178,18 +176,20 @@ SdlAudio::~SdlAudio() {
   impl_->wake.notify_all();
   impl_->worker.join();
   Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  if (impl_->music != nullptr) Mix_FreeMusic(impl_->music);
+  Mix_HookMusic(nullptr, nullptr);
   for (auto& [path, chunk] : impl_->chunks)
     if (chunk != nullptr) Mix_FreeChunk(chunk);
   if (impl_->beep != nullptr) Mix_FreeChunk(impl_->beep);
   Mix_CloseAudio();
-  Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::IsOpen() const {
   return impl_->open;
+}
+
+uint32_t SdlAudio::Device() const {
+  return impl_->open ? impl_->device : 0;
 }
 
 void SdlAudio::PlayWave(const std::string& path) {
@@ -220,7 +220,11 @@ void SdlAudio::StopMusic(const std::string& path) {
     impl_->current.clear();
     impl_->wanted.clear();
     ++impl_->requested;
-    Mix_HaltMusic();  // silent now; the worker frees it
+    if (impl_->synth != nullptr) {
+      SDL_LockAudioDevice(impl_->device);
+      impl_->synth->Stop();  // silent now
+      SDL_UnlockAudioDevice(impl_->device);
+    }
   }
   impl_->wake.notify_one();
 }

@@ -2,6 +2,7 @@
 // The game's sound through SDL2_mixer: WAV effects on a single channel, so a
 // new effect cuts off the one still playing, and MIDI music through FluidSynth.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,9 +13,9 @@ namespace platform {
 // With no audio device (or when SDL's audio will not start) every call is a
 // silent no-op; the device is tried once, in the constructor.
 //
-// Music is loaded on a worker thread: FluidSynth reads the whole sound font
-// for every tune, which takes tens of milliseconds, longer than a frame.
-// PlayMusic returns at once and the tune starts when it has been read.
+// Music is started on a worker thread: the first tune has FluidSynth read
+// the whole sound font, which takes tens of milliseconds, longer than a
+// frame. PlayMusic returns at once and the tune starts when it has been read.
 //
 // One instance at a time: it starts and stops SDL's audio subsystem.
 class SdlAudio final : public Audio {
@@ -32,6 +33,8 @@ class SdlAudio final : public Audio {
 
   // Whether a device is open; when not, nothing is ever heard.
   bool IsOpen() const;
+  // SDL's number for the device the mixer opened; 0 when none is open.
+  uint32_t Device() const;
   // Waits until the music requests made so far have been carried out.
   void WaitForMusic();
 

@@ -6,6 +6,7 @@
 // menu window once the game is over. It prints what a player would read:
 //
 //   menu high score: N    when the menu first shows, and again after the game
+//   arena window: W x H   the arena window's client size when it first shows
 //   message: TEXT         for every message box
 //
 // and "scripted player: gave up" with exit status 2 if the game never ends.
@@ -34,6 +35,14 @@ template <typename Widget>
 Widget* WithText(QWidget* window, const QString& text) {
   for (Widget* widget : window->findChildren<Widget*>())
     if (widget->text() == text) return widget;
+  return nullptr;
+}
+
+// The game's other window: the arena, once it shows.
+QWidget* ArenaWindow(const QWidget* menu) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != menu && window->isVisible() && window->windowTitle() == menu->windowTitle())
+      return window;
   return nullptr;
 }
 
@@ -92,6 +101,12 @@ class Player final : public QObject {
         if (!menu->isVisible()) stage_ = Stage::kPlaying;
         break;
       case Stage::kPlaying:
+        if (!arenaSeen_) {
+          if (const QWidget* arena = ArenaWindow(menu)) {
+            arenaSeen_ = true;
+            Say(QStringLiteral("arena window: %1 x %2").arg(arena->width()).arg(arena->height()));
+          }
+        }
         if (!menu->isVisible()) return;
         Say(QStringLiteral("menu high score: ") + HighScore(menu));
         stage_ = Stage::kDone;
@@ -105,6 +120,7 @@ class Player final : public QObject {
   QTimer timer_;
   QElapsedTimer clock_;
   Stage stage_ = Stage::kWaitingForMenu;
+  bool arenaSeen_ = false;
 };
 
 // Runs as the application object is made; the player starts with its event

@@ -1,4 +1,4 @@
-#include "soak/Pilot.h"
+#include "soak/Player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,6 @@
 namespace soak {
 
 namespace {
-
-constexpr int kLookAhead = 40;  // steps of one pixel
 
 double Angle(int32_t heading, int turnSteps) {
   return num::kPi * heading / turnSteps;
@@ -39,15 +37,15 @@ bool HasHead(const game::ArenaState& s) {
 
 }  // namespace
 
-void Pilot::NewGame(const View& v) {
+void Player::NewGame(const View& v) {
   modeFrames_ = 0;
-  held_ = Turn::None;
-  wanderTarget_ = {v.width / 2.0, v.height / 2.0};
+  held_ = Turn::Straight;
+  wanderTarget_ = {v.window.ScaleWidth() / 2.0, v.window.ScaleHeight() / 2.0};
   if (v.settings.gameType == game::kSurvival && Uniform() < 0.7) {
     mode_ = Mode::Spiral;
     side_ = 0;
-    lines_[0] = v.height - 11.0;
-    lines_[1] = v.width - 11.0;
+    lines_[0] = v.window.ScaleHeight() - 11.0;
+    lines_[1] = v.window.ScaleWidth() - 11.0;
     lines_[2] = 11.0;
     lines_[3] = 11.0;
     inmost_ = lines_[0];
@@ -57,7 +55,7 @@ void Pilot::NewGame(const View& v) {
   }
 }
 
-void Pilot::NextMode(const View& v) {
+void Player::NextMode(const View& v) {
   const double pick = Uniform();
   if (pick < 0.85) {
     mode_ = Mode::Seek;
@@ -70,12 +68,12 @@ void Pilot::NextMode(const View& v) {
     held_ = Uniform() < 0.5 ? Turn::Left : Turn::Right;
     modeFrames_ = Between(10, 300);
   }
-  wanderTarget_ = {Between(10, std::max(10, v.width - 10)) * 1.0,
-                   Between(10, std::max(10, v.height - 10)) * 1.0};
+  wanderTarget_ = {Between(10, std::max(10, v.window.ScaleWidth() - 10)) * 1.0,
+                   Between(10, std::max(10, v.window.ScaleHeight() - 10)) * 1.0};
 }
 
-Turn Pilot::Steer(const View& v) {
-  if (!HasHead(v.state)) return Turn::None;
+Turn Player::Steer(const View& v) {
+  if (!HasHead(v.state)) return Turn::Straight;
   if (mode_ != Mode::Spiral && --modeFrames_ <= 0) NextMode(v);
   switch (mode_) {
     case Mode::Spiral: {
@@ -87,7 +85,7 @@ Turn Pilot::Steer(const View& v) {
         const double error =
             UnitsBetween(Angle(v.state.heading, m.turnSteps),
                          std::atan2(target.y - head.y, target.x - head.x), m.turnSteps);
-        return error > 0.5 ? Turn::Right : error < -0.5 ? Turn::Left : Turn::None;
+        return error > 0.5 ? Turn::Right : error < -0.5 ? Turn::Left : Turn::Straight;
       }
       // The spiral has closed in: play on carefully until the end.
       mode_ = Mode::Seek;
@@ -96,14 +94,16 @@ Turn Pilot::Steer(const View& v) {
     }
     case Mode::Seek: {
       const game::ArenaState& s = v.state;
-      if (s.doorOpen) return Toward(v, {v.width / 2.0, 0.0});
+      // The pilot itself heads through the door once it is open.
       if (v.settings.gameType == game::kSurvival) return Toward(v, wanderTarget_);
-      return Toward(v, {s.appleX + s.appleW / 2.0, s.appleY + s.appleH / 2.0});
+      View toward = v;
+      toward.target = pilot::AppleOf(s);
+      return pilot_.Steer(toward);
     }
     case Mode::Wander:
       if (Uniform() < 0.15) {
         const double pick = Uniform();
-        held_ = pick < 0.4 ? Turn::None : pick < 0.7 ? Turn::Left : Turn::Right;
+        held_ = pick < 0.4 ? Turn::Straight : pick < 0.7 ? Turn::Left : Turn::Right;
       }
       return held_;
     case Mode::Hold:
@@ -112,59 +112,13 @@ Turn Pilot::Steer(const View& v) {
   return held_;
 }
 
-Turn Pilot::Toward(const View& v, Point target) {
-  const game::Segment& head = v.state.segments[static_cast<size_t>(v.state.headIndex)];
-  const Motion m = MotionOf(v);
-  const double error = UnitsBetween(Angle(v.state.heading, m.turnSteps),
-                                    std::atan2(target.y - head.y, target.x - head.x), m.turnSteps);
-  Turn order[3] = {Turn::None, Turn::Right, Turn::Left};
-  if (error > 0.5) {
-    order[0] = Turn::Right;
-    order[1] = Turn::None;
-  } else if (error < -0.5) {
-    order[0] = Turn::Left;
-    order[2] = Turn::Right;
-  }
-  Turn best = order[0];
-  int bestSteps = -1;
-  for (const Turn t : order) {
-    const int steps = ClearSteps(v, t, kLookAhead);
-    if (steps >= kLookAhead) return t;
-    if (steps > bestSteps) {
-      best = t;
-      bestSteps = steps;
-    }
-  }
-  return best;
+Turn Player::Toward(const View& v, Point target) {
+  View toward = v;
+  toward.target = pilot::Box{target.x - 1, target.y - 1, target.x + 1, target.y + 1};
+  return pilot_.Steer(toward);
 }
 
-int Pilot::ClearSteps(const View& v, Turn turn, int lookAhead) const {
-  const game::ArenaState& s = v.state;
-  const Motion m = MotionOf(v);
-  const game::Segment& head = s.segments[static_cast<size_t>(s.headIndex)];
-  double x = head.x;
-  double y = head.y;
-  int32_t heading = s.heading;
-  const int turnFrames = std::max(1, m.turnSteps / 2);  // a quarter turn, then straight on
-  int steps = 0;
-  for (int frame = 0; steps < lookAhead; ++frame) {
-    if (frame < turnFrames && turn != Turn::None) heading += turn == Turn::Right ? 1 : -1;
-    const double a = Angle(heading, m.turnSteps);
-    for (int i = 0; i < m.speed && steps < lookAhead; ++i) {
-      x += std::cos(a);
-      y += std::sin(a);
-      ++steps;
-      if (y <= 5 && s.doorOpen && std::fabs(x - v.width / 2.0) <= 9) return lookAhead;
-      if (!(x > 5 && x < v.width - 5 && y > 5 && y < v.height - 5)) return steps - 1;
-      if (steps <= 2) continue;  // still on the head's own pixels
-      const auto pixel = v.buffer.GetPixel(num::Round(x), num::Round(y));
-      if (pixel && *pixel == platform::kBlack) return steps - 1;
-    }
-  }
-  return lookAhead;
-}
-
-Pilot::Point Pilot::SpiralTarget(const View& v, bool& done) {
+Player::Point Player::SpiralTarget(const View& v, bool& done) {
   const game::Segment& head = v.state.segments[static_cast<size_t>(v.state.headIndex)];
   const Motion m = MotionOf(v);
   const double spacing = 4 + m.speed / 2.0;

@@ -1,32 +1,25 @@
 #pragma once
 // The soak's player: decides once per frame which arrow to hold. It mixes
-// careful play (heading for the apple or the open door while looking ahead
-// for walls and body), wandering with random turns, long holds of one arrow,
-// and in Survival a tight spiral that fills the arena so the body grows long.
+// careful play (the pilot heading for the apple or the open door), wandering
+// with random turns, long holds of one arrow, and in Survival a tight spiral
+// that fills the arena so the body grows long.
 
 #include <cstdint>
 #include <random>
 
-#include "arena/ArenaState.h"
-#include "menu/Settings.h"
-#include "platform/Surface.h"
+#include "pilot/Pilot.h"
 
 namespace soak {
 
-enum class Turn { None, Left, Right };
+using pilot::Turn;
 
-// What the pilot sees of the arena at the end of a frame.
-struct View {
-  const game::ArenaState& state;
-  const game::Settings& settings;
-  int width;  // client size in pixels
-  int height;
-  const platform::Surface& buffer;
-};
+// What the player sees of the arena at the end of a frame: what the pilot
+// sees, with no target yet.
+using View = pilot::View;
 
-class Pilot {
+class Player {
  public:
-  explicit Pilot(uint64_t seed) : rng_(seed) {}
+  explicit Player(uint64_t seed) : rng_(seed) {}
 
   // A new game begins: forget the last one and choose how to play this one.
   void NewGame(const View& v);
@@ -40,18 +33,17 @@ class Pilot {
   };
 
   void NextMode(const View& v);
+  // The pilot's choice on the way to the target.
   Turn Toward(const View& v, Point target);
-  // Steps the worm can go holding `turn` before something solid, up to the
-  // look-ahead.
-  int ClearSteps(const View& v, Turn turn, int lookAhead) const;
   Point SpiralTarget(const View& v, bool& done);
   double Uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
   std::mt19937_64 rng_;
+  pilot::Pilot pilot_;
   Mode mode_ = Mode::Seek;
   int modeFrames_ = 0;  // frames left in the mode
-  Turn held_ = Turn::None;
+  Turn held_ = Turn::Straight;
   Point wanderTarget_{0, 0};
 
   // The spiral runs along the four sides of a rectangle that shrinks by a

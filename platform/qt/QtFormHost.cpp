@@ -1,0 +1,140 @@
+#include "platform/qt/QtFormHost.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// The form whose window was last the program's active one.
+QtFormHost* lastActiveForm = nullptr;
+
+}  // namespace
+
+int VirtualKeyOf(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // same codes as ASCII
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return kKeyF1 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Left:
+      return kKeyLeft;
+    case Qt::Key_Up:
+      return kKeyUp;
+    case Qt::Key_Right:
+      return kKeyRight;
+    case Qt::Key_Down:
+      return kKeyDown;
+    case Qt::Key_Space:
+      return 32;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    default:
+      return 0;
+  }
+}
+
+int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+QtFormHost::QtFormHost(FormEvents& events, QWidget& widget) : events_(events), widget_(widget) {
+  widget_.installEventFilter(this);
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          &QtFormHost::OnApplicationState);
+}
+
+QtFormHost::~QtFormHost() {
+  if (lastActiveForm == this) lastActiveForm = nullptr;
+}
+
+void QtFormHost::QueueActivate() {
+  QPointer<QWidget> alive(&widget_);
+  QTimer::singleShot(0, &widget_, [this, alive] {
+    if (alive && loaded_) events_.Form_Activate();
+  });
+}
+
+void QtFormHost::OnApplicationState(Qt::ApplicationState state) {
+  if (state == Qt::ApplicationActive || !loaded_) return;
+  // A key held down now is released in the other program: this window
+  // would never hear of it, and the worm would go on turning.
+  for (const int code : std::exchange(held_, {})) events_.Form_KeyUp(code, 0);
+  events_.Form_AppDeactivate();
+}
+
+void QtFormHost::Show() {
+  if (!loaded_) {
+    loaded_ = true;
+    events_.Form_Load();
+  }
+  widget_.show();
+  widget_.raise();
+  widget_.activateWindow();
+  lastActiveForm = this;
+  QueueActivate();
+}
+
+void QtFormHost::Hide() {
+  widget_.hide();
+}
+
+void QtFormHost::Unload() {
+  if (!loaded_) return;
+  loaded_ = false;
+  widget_.hide();
+  events_.Form_Unload();
+}
+
+bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &widget_) return false;
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      if (lastActiveForm != this) {
+        const bool cameFromOurs = lastActiveForm != nullptr;
+        lastActiveForm = this;
+        if (cameFromOurs && loaded_) QueueActivate();
+      }
+      return false;
+    case QEvent::Close:
+      event->ignore();
+      if (onCloseBox)
+        onCloseBox();
+      else
+        Unload();
+      return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      const int code = VirtualKeyOf(key->key());
+      if (code == 0) return false;
+      // A held key repeats as key-downs; the release the window system
+      // reports with each repeat is no key-up.
+      if (event->type() == QEvent::KeyRelease && key->isAutoRepeat()) return true;
+      if (event->type() == QEvent::KeyPress) {
+        held_.insert(code);
+        events_.Form_KeyDown(code, ShiftStateOf(key->modifiers()));
+      } else {
+        held_.erase(code);
+        events_.Form_KeyUp(code, ShiftStateOf(key->modifiers()));
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// A form's window on Qt: the host that gives the form its Load, Activate,
+// Unload and key events.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <set>
+
+#include "platform/Forms.h"
+
+namespace platform {
+
+// Maps a Qt key to the virtual key code the game knows, 0 for none.
+int VirtualKeyOf(int qtKey);
+// Shift 1, Ctrl 2, Alt 4.
+int ShiftStateOf(Qt::KeyboardModifiers modifiers);
+
+// Delivers a form's events for one top-level widget.
+//
+// Activate comes after the code that showed the window has returned, and when
+// the player moves to this window from another window of the program; neither
+// a message box closing nor a switch to another application brings it.
+// A loaded form hears when the whole program stops being the active
+// application, after the release of every key still held (their releases go
+// to the program the player switched to); Qt keeps the program active while one of its own windows
+// or message boxes has the focus.
+class QtFormHost : public QObject, public FormWindow {
+ public:
+  QtFormHost(FormEvents& events, QWidget& widget);
+  ~QtFormHost() override;
+
+  void Show() override;
+  void Hide() override;
+  void Unload() override;
+  bool IsLoaded() const { return loaded_; }
+  QWidget& Widget() { return widget_; }
+
+  // What the close box does; by default it unloads the form.
+  std::function<void()> onCloseBox;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void QueueActivate();
+  void OnApplicationState(Qt::ApplicationState state);
+
+  FormEvents& events_;
+  QWidget& widget_;
+  bool loaded_ = false;
+  // The key codes pressed in this window and not yet released.
+  std::set<int> held_;
+};
+
+}  // namespace platform

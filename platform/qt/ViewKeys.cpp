@@ -1,0 +1,41 @@
+#include "platform/qt/ViewKeys.h"
+
+namespace platform {
+
+QList<QKeySequence> ViewKeysOf(ViewAction action) {
+  switch (action) {
+    case ViewAction::ZoomIn:
+      // Ctrl+= is Ctrl++ without Shift on most keyboards.
+      return QKeySequence::keyBindings(QKeySequence::ZoomIn)
+             << QKeySequence(Qt::CTRL | Qt::Key_Equal);
+    case ViewAction::ZoomOut:
+      return QKeySequence::keyBindings(QKeySequence::ZoomOut);
+    case ViewAction::ActualSize:
+      return {QKeySequence(Qt::CTRL | Qt::Key_0)};
+    case ViewAction::FullScreen:
+      return QKeySequence::keyBindings(QKeySequence::FullScreen) << QKeySequence(Qt::Key_F11);
+    case ViewAction::LeaveFullScreen:
+      return {QKeySequence(Qt::Key_Escape)};
+    case ViewAction::None:
+      break;
+  }
+  return {};
+}
+
+ViewAction ViewActionOf(const QKeyEvent& key, bool fullScreen) {
+  // The keypad does not change which key it is, and Shift may not: Ctrl++
+  // is typed with Shift on many keyboards.
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  const auto keyCode = Qt::Key(key.key());
+  const QKeySequence pressed(QKeyCombination(modifiers, keyCode));
+  const QKeySequence unshifted(QKeyCombination(modifiers & ~Qt::ShiftModifier, keyCode));
+  for (const ViewAction action : {ViewAction::ZoomIn, ViewAction::ZoomOut, ViewAction::ActualSize,
+                                  ViewAction::FullScreen, ViewAction::LeaveFullScreen}) {
+    if (action == ViewAction::LeaveFullScreen && !fullScreen) continue;
+    for (const QKeySequence& keys : ViewKeysOf(action))
+      if (keys == pressed || keys == unshifted) return action;
+  }
+  return ViewAction::None;
+}
+
+}  // namespace platform

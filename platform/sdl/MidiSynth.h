@@ -1,0 +1,51 @@
+#pragma once
+// The music's synthesizer: FluidSynth playing one MIDI tune at a time into
+// the mixer's music stream, with the settings chosen for the game's tunes.
+
+#include <fluidsynth.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The sound font is read once, when the first tune is asked for, and kept:
+// reading it takes tens of milliseconds, and a new tune only needs the
+// synthesizer reset.
+//
+// Not thread-safe: the owner keeps Start and Stop from running while the
+// mixer's thread renders (SDL_mixer's audio lock).
+class MidiSynth {
+ public:
+  // `rate`: the mixer's sample rate, so that nothing has to be resampled.
+  explicit MidiSynth(int rate);
+  ~MidiSynth();
+  MidiSynth(const MidiSynth&) = delete;
+  MidiSynth& operator=(const MidiSynth&) = delete;
+
+  // Reads the sound font if it has not been read; false when none could be.
+  bool Ready();
+  // Plays a MIDI file's bytes from the beginning, once, in place of the tune
+  // playing (silence when they are empty or the synthesizer is not ready).
+  void Start(const std::vector<char>& midi);
+  // Silence at once.
+  void Stop();
+  // Writes `frames` stereo 16-bit frames of the tune over `out`; leaves
+  // `out` as it is when no tune plays or the tune has ended.
+  void Render(int16_t* out, int frames);
+
+  // The bytes of a MIDI file, or nothing when it cannot be read or is not one.
+  static std::vector<char> ReadMidi(const std::string& path);
+
+ private:
+  void DropPlayer();
+
+  int rate_;
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  fluid_player_t* player_ = nullptr;
+  bool tried_ = false;  // the sound font has been asked for, whatever came of it
+};
+
+}  // namespace platform
