@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "app/SaveFailureNotice.h"
 #include "arena/ArenaForm.h"
 #include "menu/MenuForm.h"
 #include "menu/qt/IntroWindow.h"
@@ -37,6 +38,7 @@ class GameApp {
   game::Settings settings;
   platform::Controls controls;
   platform::QtArenaWindow arenaWindow;
+  SaveFailureNotice saveFailureNotice{dialogs, arenaWindow.Widget()};
   game::frmWorm arena;
   ui::IntroWindow menuWindow;
   game::frmIntro menu;

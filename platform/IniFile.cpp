@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include "platform/Files.h"
+#include "platform/KeptFile.h"
 
 // SimpleIni in its byte-for-byte form: no character conversion, so every byte
 // of a value comes back exactly as it is stored. The library is used from
@@ -27,11 +27,6 @@ namespace fs = std::filesystem;
 
 // Room for 255 characters with the terminator.
 constexpr std::size_t kMaxValueLength = 254;
-
-std::string& FolderMadeOnFirstWrite() {
-  static std::string folder;
-  return folder;
-}
 
 enum class LineKind { kOther, kSection, kKey };
 
@@ -99,47 +94,6 @@ std::vector<Line> Lines(std::string_view text) {
     at = lines.back().next;
   }
   return lines;
-}
-
-enum class FileState { kAbsent, kRead, kUnreadable };
-
-struct FileText {
-  FileState state = FileState::kAbsent;
-  std::string bytes;
-};
-
-FileText ReadWhole(const std::string& path) {
-  FileText result;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) {
-    // Absent, or its folder can't be looked into.
-    result.state =
-        ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory
-            ? FileState::kUnreadable
-            : FileState::kAbsent;
-    return result;
-  }
-  result.state = FileState::kUnreadable;
-  if (!fs::is_regular_file(status)) return result;
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return result;
-  char chunk[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) result.bytes.append(chunk, got);
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (!failed) result.state = FileState::kRead;
-  return result;
-}
-
-// The file a write must replace: where a symbolic link leads, so that the
-// link itself stays.
-std::string WriteTarget(const std::string& file) {
-  std::error_code ec;
-  if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
-  const fs::path target = fs::weakly_canonical(file, ec);
-  return ec ? file : target.string();
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -259,7 +213,9 @@ std::string WriteBeside(const std::string& file, std::string_view bytes) {
     ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) return name;
+    const int error = errno;  // what the caller is told, not the clean-up's
     ::unlink(name.c_str());
+    errno = error;
     return {};
   }
   return {};
@@ -267,7 +223,9 @@ std::string WriteBeside(const std::string& file, std::string_view bytes) {
 
 bool ReplaceWith(const std::string& newFile, const std::string& file) {
   if (std::rename(newFile.c_str(), file.c_str()) != 0) {
+    const int error = errno;
     ::unlink(newFile.c_str());
+    errno = error;
     return false;
   }
   // Make the rename itself last; a folder that can't be synced changes nothing.
@@ -285,15 +243,11 @@ bool ReplaceWith(const std::string& newFile, const std::string& file) {
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
                                     const std::string& file) {
-  const FileText text = ReadWhole(file);
+  const FileText text = ReadKeptFile(file);
   if (text.state != FileState::kRead) return {};
   std::string value = ini::FindValue(text.bytes, section, key).value_or(std::string());
   if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
   return value;
-}
-
-void SetFolderMadeOnFirstWrite(const std::string& folder) {
-  FolderMadeOnFirstWrite() = folder;
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
@@ -303,27 +257,20 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 
 bool WritePrivateProfileStrings(const std::string& section, const KeyValues& values,
                                 const std::string& file) {
-  const std::string target = WriteTarget(file);
-  const std::string& madeOnWrite = FolderMadeOnFirstWrite();
-  if (!madeOnWrite.empty() && fs::path(target).parent_path() == fs::path(madeOnWrite))
-    MakeUserFolder(madeOnWrite);
-  const FileText old = ReadWhole(target);
-  // A file that is there but can't be read is never replaced: its content
-  // would be lost.
-  if (old.state == FileState::kUnreadable) return false;
-  std::string updated = old.bytes;
   bool allStored = true;
-  for (const auto& [key, value] : values) {
-    std::optional<std::string> next = ini::WithValue(updated, section, key, value);
-    if (next)
-      updated = std::move(*next);
-    else
-      allStored = false;
-  }
-  if (old.state == FileState::kRead && updated == old.bytes) return allStored;
-  if (old.state == FileState::kAbsent && updated.empty()) return allStored;
-  const std::string newFile = ini::WriteBeside(target, updated);
-  return !newFile.empty() && ini::ReplaceWith(newFile, target) && allStored;
+  const bool saved = ChangeKeptFile(file, [&](const std::string& bytes) {
+    std::string updated = bytes;
+    allStored = true;
+    for (const auto& [key, value] : values) {
+      std::optional<std::string> next = ini::WithValue(updated, section, key, value);
+      if (next)
+        updated = std::move(*next);
+      else
+        allStored = false;
+    }
+    return updated != bytes ? std::optional<std::string>(std::move(updated)) : std::nullopt;
+  });
+  return saved && allStored;
 }
 
 }  // namespace platform

@@ -14,13 +14,16 @@
 // every other byte of the file exactly as it was: comments, other sections,
 // shadowed repeats and junk included. The new text goes into a new file beside
 // the old one, which is then renamed over it, so the old file stays whole
-// until the new one is complete.
+// until the new one is complete; the write holds the file's lock and a
+// failure is said as for every file the game keeps (KeptFile.h).
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/KeptFile.h"
 
 namespace platform {
 
@@ -37,11 +40,6 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file);
 
-// The one folder that a write makes first when it is missing (with its
-// missing parents, open to the user alone): the per-user settings folder,
-// which comes into being with the first thing the game saves. Empty: none;
-// a write into any other missing folder fails.
-void SetFolderMadeOnFirstWrite(const std::string& folder);
 // Stores several keys of one section, in the given order, with a single
 // replacement of the file: a program stopped while saving leaves either all
 // of them or none. A key that can't be stored is skipped and the others still

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-enum class MessageIcon { None, Information };
+enum class MessageIcon { None, Information, Warning };
 
 class Dialogs {
  public:

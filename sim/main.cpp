@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/SaveFailures.h"
 #include "sim/Simulation.h"
 
 namespace {
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {name, nullptr};
   QGuiApplication app(qtArgc, qtArgv);
 
+  // The game's output stays as it is; a save that failed is said beside it.
+  platform::TellSaveFailuresTo(
+      [](const std::string& message) { std::cerr << "vortlebee-sim: " << message << "\n"; });
   sim::Simulation simulation(options, std::move(script), std::cout,
                              options.interactive ? &std::cin : nullptr, &std::cerr);
   simulation.Run();

@@ -41,6 +41,7 @@ class BoxAnswerer {
       if (box == nullptr || !box->isVisible()) return;
       QAbstractButton* ok = box->button(QMessageBox::Ok);
       seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon()});
+      endsTheProgram += box->parentWidget() == nullptr && box->testAttribute(Qt::WA_QuitOnClose);
       if (ok != nullptr)
         ok->click();
       else
@@ -51,6 +52,7 @@ class BoxAnswerer {
   }
   std::vector<Box> seen;
   int okButtons = 0;
+  int endsTheProgram = 0;  // boxes whose closing would end the program
 
  private:
   QTimer timer_;
@@ -115,6 +117,34 @@ TEST_F(RealProgram, MessageBoxesCarryTheirTitlesAndIcons) {
   EXPECT_EQ(boxes.seen[1].text,
             "Settings too easy, please make the multiplier atleast equal to 1.");
   EXPECT_FALSE(program.arenaWindow.Widget().isVisible());
+}
+
+// The settings folder has gone: Start cannot save the choices. The player is
+// told once, in a box of its own after the game's own messages, over the menu.
+TEST_F(RealProgram, AFailedSaveIsSaidOnceAfterTheGamesMessages) {
+  const std::string gone = (folder.Path() / "gone").string();
+  program.os.settingsFolder = gone;
+  Open();
+  Click(OptionGroup::Speed, 3);
+  Click(OptionGroup::Control, 2);
+  program.menuWindow.StartButton().click();
+  QWidget& arena = program.arenaWindow.Widget();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return arena.isVisible(); }, 5000));
+  EXPECT_TRUE(boxes.seen.empty()) << "said before the game";
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() >= 3; }, 5000));
+  QTest::qWait(100);
+  ASSERT_EQ(boxes.seen.size(), 3u);
+  EXPECT_EQ(boxes.seen[0].text.rfind("You lose!", 0), 0u) << boxes.seen[0].text;
+  EXPECT_EQ(boxes.seen[1].text.rfind("You were unable to reach a high score of", 0), 0u)
+      << boxes.seen[1].text;
+  EXPECT_EQ(boxes.seen[2].title, "Vortlebee");
+  EXPECT_EQ(boxes.seen[2].icon, QMessageBox::Warning);
+  EXPECT_EQ(boxes.seen[2].text,
+            "Vortlebee could not save your scores in " + gone + ": the folder is not there.");
+  EXPECT_EQ(boxes.okButtons, 3);
+  EXPECT_EQ(boxes.endsTheProgram, 0);
 }
 
 // ---------------------------------------------------------------------------

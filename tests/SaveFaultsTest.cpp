@@ -17,6 +17,7 @@
 
 #include "menu/Storage.h"
 #include "platform/IniFile.h"
+#include "platform/SaveFailures.h"
 #include "sim/ArenaHarness.h"
 #include "tests/TempFolder.h"
 
@@ -112,17 +113,33 @@ class Spoiled {
 struct FaultCase {
   const char* name;
   Fault fault;
-  bool userFolder;  // the user's own folder, which a write makes when missing
-  bool saved;       // the new score reaches the file after all
+  bool userFolder;               // the user's own folder, which a write makes when missing
+  bool saved;                    // the new score reaches the file after all
+  const char* reason = nullptr;  // what the player is told, when it is not saved
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// The settings folder holding the old file, and the game that plays in it.
 class SaveFault : public ::testing::TestWithParam<FaultCase> {
  protected:
-  void TearDown() override { platform::SetFolderMadeOnFirstWrite(""); }
+  void SetUp() override {
+    fs::create_directory(folder);
+    WriteBytes(file, kOldFile);
+    if (GetParam().userFolder) platform::SetFolderMadeOnFirstWrite(folder.string());
+    h.os.settingsFolder = folder.string();
+  }
+  void TearDown() override {
+    platform::SetFolderMadeOnFirstWrite("");
+    platform::TellSaveFailuresTo(nullptr);
+  }
+
+  TempFolder root;
+  const fs::path folder = root.Path() / "vortlebee";
+  const std::string file = (folder / "scores.ini").string();
+  ArenaHarness h;
 };
 
 std::vector<std::string> Entries(const fs::path& folder) {
@@ -134,15 +151,6 @@ std::vector<std::string> Entries(const fs::path& folder) {
 
 TEST_P(SaveFault, GamePlaysOnToTheMenuAndTheOldFileStays) {
   const FaultCase& c = GetParam();
-  TempFolder root;
-  const fs::path folder = root.Path() / "vortlebee";
-  const std::string file = (folder / "scores.ini").string();
-  fs::create_directory(folder);
-  WriteBytes(file, kOldFile);
-  if (c.userFolder) platform::SetFolderMadeOnFirstWrite(folder.string());
-
-  ArenaHarness h;
-  h.os.settingsFolder = folder.string();
   h.Start(GameChoice{.gameType = game::kSurvival});
   h.RunFrames(3);
   ASSERT_FALSE(h.GameEnded());
@@ -178,15 +186,55 @@ TEST_P(SaveFault, GamePlaysOnToTheMenuAndTheOldFileStays) {
   }
 }
 
+// The player is told once, after the game's own messages, where the score
+// could not be kept and why; a second failing save in the same run says
+// nothing more, and the old file is still whole.
+TEST_P(SaveFault, IsSaidOnceNamingTheFolderAndWhy) {
+  const FaultCase& c = GetParam();
+  // Told in the order the player would see it, among the game's messages.
+  platform::TellSaveFailuresTo([this](const std::string& text) { h.dialogs.MessageBox(text); });
+  h.Start(GameChoice{.gameType = game::kSurvival});
+  h.RunFrames(3);
+  ASSERT_FALSE(h.GameEnded());
+  const std::string score = std::to_string(h.State().score);
+  {
+    const Spoiled spoiled(c.fault, folder);
+    h.State().running = true;
+    h.arena.GameOver();
+    // A later save of the same run: the sound switch.
+    game::SaveSoundOn(false, file);
+  }
+
+  std::vector<std::string> messages;
+  for (const auto& m : h.dialogs.messages) messages.push_back(m.text);
+  std::vector<std::string> expected{"You lose!  Your score was " + score,
+                                    "You got a new highscore!"};
+  if (!c.saved)
+    expected.push_back("Vortlebee could not save your scores in " + folder.string() + ": " +
+                       c.reason + ".");
+  EXPECT_EQ(messages, expected);
+  if (c.fault == Fault::kFileInPlace) {
+    EXPECT_EQ(ReadBytes(folder.string()), "not a folder");
+  } else if (c.fault != Fault::kVanished) {
+    EXPECT_EQ(ReadBytes(file), kOldFile);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"scores.ini"})
+        << "a half-written file or a lock was left behind";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveFault,
-    ::testing::Values(FaultCase{"ProgramFolderNotWritable", Fault::kNotWritable, false, false},
-                      FaultCase{"UserFolderNotWritable", Fault::kNotWritable, true, false},
-                      FaultCase{"ProgramFolderDiskFull", Fault::kDiskFull, false, false},
-                      FaultCase{"UserFolderDiskFull", Fault::kDiskFull, true, false},
-                      FaultCase{"ProgramFolderVanished", Fault::kVanished, false, false},
-                      FaultCase{"UserFolderVanishedIsMadeAgain", Fault::kVanished, true, true},
-                      FaultCase{"FileInPlaceOfTheUserFolder", Fault::kFileInPlace, true, false}),
+    ::testing::Values(
+        FaultCase{"ProgramFolderNotWritable", Fault::kNotWritable, false, false,
+                  "permission denied"},
+        FaultCase{"UserFolderNotWritable", Fault::kNotWritable, true, false, "permission denied"},
+        FaultCase{"ProgramFolderDiskFull", Fault::kDiskFull, false, false, "the disk is full"},
+        FaultCase{"UserFolderDiskFull", Fault::kDiskFull, true, false, "the disk is full"},
+        FaultCase{"ProgramFolderVanished", Fault::kVanished, false, false,
+                  "the folder is not there"},
+        FaultCase{"UserFolderVanishedIsMadeAgain", Fault::kVanished, true, true},
+        FaultCase{"FileInPlaceOfTheUserFolder", Fault::kFileInPlace, true, false,
+                  "a file stands where the folder should be"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -191,6 +191,26 @@ TEST(SimCli, StartReadsTheHighScoresAndWritesTheChoices) {
   EXPECT_TRUE(Contains(run.out, "\"highScores\":[0,0,950,0,0,0]")) << run.out;
 }
 
+// A game whose saves all fail (a folder stands where scores.ini should be):
+// the driver says so once, in one line on its standard error, and its output
+// is the same game as where the saves succeed.
+TEST(SimCli, AFailedSaveIsOneLineOnStderrAndTheGameIsTheSame) {
+  const std::string game = "--type 5 --speed 3 --size 0 --control 2 --every 25 --seed 7 ";
+  TempFolder good;
+  const SimRun saved = RunSim(game + "--folder " + good.Path().string());
+  ASSERT_EQ(saved.status, 0);
+  ASSERT_TRUE(Contains(saved.out, "You got a new highscore!")) << saved.out;
+
+  TempFolder bad;
+  std::filesystem::create_directory(bad.File("scores.ini"));
+  const SimRun failed = RunSim(game + "--folder " + bad.Path().string());
+  EXPECT_EQ(failed.status, 0);
+  EXPECT_EQ(failed.out, saved.out);
+  EXPECT_EQ(failed.err, "vortlebee-sim: Vortlebee could not save your scores in " +
+                            bad.Path().string() + ": a folder stands where the file should be.\n");
+  EXPECT_EQ(saved.err, "");
+}
+
 TEST(SimCli, PauseCloseAndAnExhaustedScript) {
   TempFolder folder;
   const std::string paused = folder.File("paused");

@@ -36,9 +36,14 @@ void QtEventPump::DoEvents(int maxWaitMs) {
 }
 
 void QtDialogs::MessageBox(const std::string& text, const std::string& title, MessageIcon icon) {
-  QMessageBox box(icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
-                  QString::fromStdString(title.empty() ? kProgramTitle : title),
+  const QMessageBox::Icon shown = icon == MessageIcon::Information ? QMessageBox::Information
+                                  : icon == MessageIcon::Warning   ? QMessageBox::Warning
+                                                                   : QMessageBox::NoIcon;
+  QMessageBox box(shown, QString::fromStdString(title.empty() ? kProgramTitle : title),
                   QString::fromStdString(text), QMessageBox::Ok, QApplication::activeWindow());
+  // The menu is a tool window, which Qt does not count as the program's own:
+  // a box shown while no window is active would end the program as it closed.
+  box.setAttribute(Qt::WA_QuitOnClose, false);
   box.exec();
 }
 

@@ -1,0 +1,132 @@
+#include "platform/KeptFile.h"
+
+#include <unistd.h>
+
+#include <QLockFile>
+#include <QString>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <thread>
+
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/SaveFailures.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string& FolderMadeOnFirstWrite() {
+  static std::string folder;
+  return folder;
+}
+
+// The file a change must replace: where a symbolic link leads, so that the
+// link itself stays.
+std::string WriteTarget(const std::string& file) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
+  const fs::path target = fs::weakly_canonical(file, ec);
+  return ec ? file : target.string();
+}
+
+std::string FolderOf(const std::string& file) {
+  const std::string folder = fs::path(file).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+bool Failed(const std::string& file, const std::string& reason) {
+  SaveFailed(FolderOf(file), reason);
+  return false;
+}
+
+// Why the lock could not be had. Qt tells only whether another holds it; for
+// the rest, the system's error of the attempt says why.
+std::string LockFailure(const QLockFile& lock, int error) {
+  if (lock.error() == QLockFile::LockFailedError) return LockedByAnotherCopyReason();
+  return SaveFailureReason(error != 0 ? error : EACCES);
+}
+
+// Tries again every few milliseconds until kLockWaitMs have passed. Qt's own
+// wait doubles its pause after each try, starting at a tenth of a second: a
+// copy saving often would keep the lock each time the other one looked.
+bool TakeLock(QLockFile& lock) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+  thread_local std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
+  for (;;) {
+    if (lock.tryLock(0)) return true;
+    if (lock.error() != QLockFile::LockFailedError) return false;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + jitter() % 2000));
+  }
+}
+
+bool Write(const std::string& target, const std::string& bytes) {
+  const std::string newFile = ini::WriteBeside(target, bytes);
+  if (newFile.empty()) return Failed(target, SaveFailureReason(errno));
+  if (!ini::ReplaceWith(newFile, target)) return Failed(target, SaveFailureReason(errno));
+  return true;
+}
+
+}  // namespace
+
+FileText ReadKeptFile(const std::string& file) {
+  FileText result;
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::exists(status)) {
+    // Absent, or its folder can't be looked into.
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+      result.state = FileState::kUnreadable;
+      result.error = ec.value();
+    }
+    return result;
+  }
+  result.state = FileState::kUnreadable;
+  result.error = EISDIR;
+  if (!fs::is_regular_file(status)) return result;
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  result.error = errno;
+  if (in == nullptr) return result;
+  char chunk[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) result.bytes.append(chunk, got);
+  const bool failed = std::ferror(in) != 0;
+  result.error = errno;
+  std::fclose(in);
+  if (!failed) result.state = FileState::kRead;
+  return result;
+}
+
+void SetFolderMadeOnFirstWrite(const std::string& folder) {
+  FolderMadeOnFirstWrite() = folder;
+}
+
+bool ChangeKeptFile(const std::string& file, const FileChange& change) {
+  const std::string target = WriteTarget(file);
+  // A file that needs no change is left alone, lock and all.
+  const FileText before = ReadKeptFile(target);
+  if (before.state != FileState::kUnreadable && !change(before.bytes)) return true;
+
+  const std::string& madeOnWrite = FolderMadeOnFirstWrite();
+  if (!madeOnWrite.empty() && fs::path(target).parent_path() == fs::path(madeOnWrite) &&
+      !MakeUserFolder(madeOnWrite))
+    return Failed(target, SaveFailureReason(errno));
+
+  QLockFile lock(QString::fromStdString(target + ".lock"));
+  errno = 0;
+  if (!TakeLock(lock)) return Failed(target, LockFailure(lock, errno));
+  // Read again under the lock: another copy may have saved meanwhile.
+  const FileText now = ReadKeptFile(target);
+  if (now.state == FileState::kUnreadable) return Failed(target, SaveFailureReason(now.error));
+  const std::optional<std::string> updated = change(now.bytes);
+  return !updated || Write(target, *updated);
+}
+
+}  // namespace platform
