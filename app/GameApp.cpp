@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
 #include <QApplication>
+#include <QTimer>
 
+#include "hall/KeepGames.h"
 #include "menu/qt/ProgramIcon.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Files.h"
@@ -12,7 +14,7 @@ namespace app {
 GameApp::GameApp()
     : folders(platform::FindGameFolders(platform::ExecutableFolder(),
                                         platform::CurrentUserEnvironment())),
-      os{ticks, random, pump, dialogs, audio, folders.data, folders.settings},
+      os{pace, random, pacedPump, dialogs, audio, folders.data, folders.settings},
       arena(settings, os, arenaWindow, platform::LoadArenaPictures()),
       menu(settings, os, menuWindow) {
   QApplication::setApplicationName(QStringLiteral("Vortlebee"));
@@ -21,14 +23,41 @@ GameApp::GameApp()
   QApplication::setWindowIcon(ui::ProgramIcon());
   if (folders.settingsMadeOnWrite) platform::SetFolderMadeOnFirstWrite(folders.settings);
   random.Randomize();
-  arenaWindow.SetEvents(arena);
+  arenaWindow.SetEvents(arenaEvents);
   arenaWindow.onGeometryAsked = [this] { pump.ExpectAnswer(); };
   menuWindow.Attach(menu, &arenaWindow);
   arena.SetMenuWindow(&menuWindow.Host());
+  game::KeepEachGame(recorder, os);
+  hallWindow.onWatch = [this](game::GameRecord kept) { Watch(std::move(kept), &hallWindow); };
+}
+
+void GameApp::OpenHallOfFame() {
+  hallWindow.Show();
 }
 
 void GameApp::Open() {
   menuWindow.Host().Show();
+}
+
+void GameApp::Watch(game::GameRecord kept, platform::FormWindow* returnTo) {
+  if (arenaWindow.Widget().isVisible()) return;  // a game or a watch is on
+  QWidget& arenaWidget = arenaWindow.Widget();
+  const game::WatchSeat seat{arena,
+                             settings,
+                             random,
+                             arenaWindow,
+                             pace,
+                             [&arenaWidget](std::function<void()> call) {
+                               QTimer::singleShot(0, &arenaWidget, std::move(call));
+                             },
+                             [&arenaWidget](const std::string& caption) {
+                               arenaWidget.setWindowTitle(caption.empty()
+                                                              ? QStringLiteral("Vortlebee")
+                                                              : QString::fromStdString(caption));
+                             }};
+  watch = std::make_shared<game::Watch>(seat, std::move(kept), returnTo);
+  arenaEvents.SetWatch(watch.get());
+  watch->Start();
 }
 
 }  // namespace app

@@ -3,9 +3,13 @@
 // system clock, SDL audio, and the forms of the menu and the arena.
 
 #include "arena/ArenaForm.h"
+#include "hall/GameRecorder.h"
+#include "hall/Watch.h"
 #include "menu/MenuForm.h"
+#include "menu/qt/HallWindow.h"
 #include "menu/qt/IntroWindow.h"
 #include "platform/Files.h"
+#include "platform/Pace.h"
 #include "platform/qt/QtForms.h"
 #include "platform/qt/QtServices.h"
 #include "platform/sdl/SdlAudio.h"
@@ -18,10 +22,17 @@ class GameApp {
   GameApp();
   // Opens the menu window; its load reads scores.ini.
   void Open();
+  // The Hall of Fame window, filled from hall.ini afresh.
+  void OpenHallOfFame();
+  // Plays a kept game in the arena window; `returnTo` comes back at its end.
+  void Watch(game::GameRecord kept, platform::FormWindow* returnTo);
 
   platform::SystemTickCounter ticks;
+  // The frame loop's time, faster while a kept game is watched faster.
+  platform::PacedClock pace{ticks};
   platform::Random random{ticks};
   platform::QtEventPump pump;
+  platform::PacedPump pacedPump{pump, pace};
   platform::QtDialogs dialogs;
   platform::SdlAudio audio;
   platform::GameFolders folders;
@@ -29,8 +40,12 @@ class GameApp {
   game::Settings settings;
   platform::QtArenaWindow arenaWindow;
   game::frmWorm arena;
+  game::GameRecorder recorder{arena, random};
+  game::ArenaOrWatch arenaEvents{arena};
+  std::shared_ptr<game::Watch> watch;
   ui::IntroWindow menuWindow;
   game::frmIntro menu;
+  ui::HallWindow hallWindow{[this] { return os.settingsFolder; }};
 };
 
 }  // namespace app

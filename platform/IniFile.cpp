@@ -301,12 +301,38 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
   return WritePrivateProfileStrings(section, {{key, value}}, file);
 }
 
-bool WritePrivateProfileStrings(const std::string& section, const KeyValues& values,
-                                const std::string& file) {
-  const std::string target = WriteTarget(file);
+namespace {
+
+void MakeFolderMadeOnFirstWrite(const std::string& target) {
   const std::string& madeOnWrite = FolderMadeOnFirstWrite();
   if (!madeOnWrite.empty() && fs::path(target).parent_path() == fs::path(madeOnWrite))
     MakeUserFolder(madeOnWrite);
+}
+
+bool Replace(const std::string& target, std::string_view bytes) {
+  const std::string newFile = ini::WriteBeside(target, bytes);
+  return !newFile.empty() && ini::ReplaceWith(newFile, target);
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& file, std::string_view bytes) {
+  const std::string target = WriteTarget(file);
+  MakeFolderMadeOnFirstWrite(target);
+  return Replace(target, bytes);
+}
+
+bool MakeSubfolder(const std::string& folder) {
+  MakeFolderMadeOnFirstWrite(folder);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  std::error_code ec;
+  return fs::is_directory(folder, ec);
+}
+
+bool WritePrivateProfileStrings(const std::string& section, const KeyValues& values,
+                                const std::string& file) {
+  const std::string target = WriteTarget(file);
+  MakeFolderMadeOnFirstWrite(target);
   const FileText old = ReadWhole(target);
   // A file that is there but can't be read is never replaced: its content
   // would be lost.
@@ -322,8 +348,7 @@ bool WritePrivateProfileStrings(const std::string& section, const KeyValues& val
   }
   if (old.state == FileState::kRead && updated == old.bytes) return allStored;
   if (old.state == FileState::kAbsent && updated.empty()) return allStored;
-  const std::string newFile = ini::WriteBeside(target, updated);
-  return !newFile.empty() && ini::ReplaceWith(newFile, target) && allStored;
+  return Replace(target, updated) && allStored;
 }
 
 }  // namespace platform

@@ -50,6 +50,15 @@ using KeyValues = std::vector<std::pair<std::string, std::string>>;
 bool WritePrivateProfileStrings(const std::string& section, const KeyValues& values,
                                 const std::string& file);
 
+// Replaces file with exactly these bytes, the way a profile write replaces
+// it: into a new file beside it, then renamed over it (the settings folder is
+// made first when it is the one made on first write). The game's other kept
+// files (the hall of fame, the replays) are written through here.
+bool WriteWholeFile(const std::string& file, std::string_view bytes);
+// Makes a folder inside a folder that is there (or is the settings folder
+// made on first write, which is made first). True when it is there afterwards.
+bool MakeSubfolder(const std::string& folder);
+
 namespace ini {
 
 // The text's value of key in section (all of it), or nothing.
