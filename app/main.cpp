@@ -1,11 +1,19 @@
-// Vortlebee: builds the application and opens the menu window.
+// Vortlebee: reads the command line, builds the application and opens the
+// menu window.
 
 #include <QApplication>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "platform/qt/QtStartup.h"
 
 int main(int argc, char** argv) {
+  const app::CommandLine command =
+      app::ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  if (command.exitNow) return *command.exitNow;
   platform::ChooseQtDefaults();
   QApplication application(argc, argv);
   app::GameApp game;
