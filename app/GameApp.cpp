@@ -1,9 +1,13 @@
 #include "app/GameApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 
+#include "hall/HallStore.h"
 #include "hall/KeepGames.h"
+#include "hall/ReplayFile.h"
+#include "menu/qt/MenuBar.h"
 #include "menu/qt/ProgramIcon.h"
 #include "platform/ArenaPictures.h"
 #include "platform/Files.h"
@@ -29,6 +33,22 @@ GameApp::GameApp()
   arena.SetMenuWindow(&menuWindow.Host());
   game::KeepEachGame(recorder, os);
   hallWindow.onWatch = [this](game::GameRecord kept) { Watch(std::move(kept), &hallWindow); };
+  ui::MenuBar& bar = menuWindow.Menus();
+  QAction* hallItem = new QAction(QStringLiteral("Hall of &Fame…"), &bar.GameMenu());
+  bar.GameMenu().insertAction(bar.GameMenu().actions().value(1), hallItem);
+  QObject::connect(hallItem, &QAction::triggered, [this] { OpenHallOfFame(); });
+}
+
+void GameApp::OpenReplay(const std::string& file) {
+  std::string problem;
+  auto kept = game::HallStore(os.settingsFolder).ReadReplayFile(file, problem);
+  if (kept && problem.empty()) problem = game::OtherRulesProblem(kept->rulesVersion);
+  if (!problem.empty()) {
+    Open();
+    dialogs.MessageBox(problem);
+    return;
+  }
+  Watch(std::move(*kept), &menuWindow.Host());
 }
 
 void GameApp::OpenHallOfFame() {

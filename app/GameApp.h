@@ -22,6 +22,9 @@ class GameApp {
   GameApp();
   // Opens the menu window; its load reads scores.ini.
   void Open();
+  // Watches a replay file, then opens the menu window; a file that can't be
+  // played is said in a message and the menu opens.
+  void OpenReplay(const std::string& file);
   // The Hall of Fame window, filled from hall.ini afresh.
   void OpenHallOfFame();
   // Plays a kept game in the arena window; `returnTo` comes back at its end.

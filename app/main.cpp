@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
   platform::ChooseQtDefaults();
   QApplication application(argc, argv);
   app::GameApp game;
-  game.Open();
+  if (command.replay.empty())
+    game.Open();
+  else
+    game.OpenReplay(command.replay);
   return application.exec();
 }
