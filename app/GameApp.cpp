@@ -76,6 +76,13 @@ void GameApp::Watch(game::GameRecord kept, platform::FormWindow* returnTo) {
                                                               : QString::fromStdString(caption));
                              }};
   watch = std::make_shared<game::Watch>(seat, std::move(kept), returnTo);
+  // The menu window goes as it goes for a game: its activation takes the
+  // choices from its buttons, which would change the game being watched.
+  watch->onEnded = [this, returnTo] {
+    menuWindow.Host().Show();
+    if (returnTo != nullptr) returnTo->Show();
+  };
+  menuWindow.Host().Hide();
   arenaEvents.SetWatch(watch.get());
   watch->Start();
 }

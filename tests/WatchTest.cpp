@@ -65,19 +65,16 @@ class KeptInTheRealProgram : public ::testing::Test {
     return {Fnv(program.arenaWindow.BackBuffer()), program.arena.State().wormLength, lastBox};
   }
 
-  // Plays a game with keys sent through Qt, then watches what was kept at
-  // three paces; `compareWithPlay`: each must also end as the game played.
-  void PlayKeepAndWatch(bool compareWithPlay);
-
   TempFolder folder;
   app::GameApp program;
   QTimer answerer;
   std::string lastBox;
 };
 
-void KeptInTheRealProgram::PlayKeepAndWatch(bool compareWithPlay) {
+TEST_F(KeptInTheRealProgram, WatchingAtAnyPaceAndHeadlessEndAsTheGamePlayedEnded) {
   program.Open();
   ASSERT_TRUE(QTest::qWaitFor([this] { return program.menuWindow.isVisible(); }, 5000));
+  QTest::qWait(50);  // the menu's activation, which takes the choices from its buttons
   program.menuWindow.Group(OptionGroup::GameType).button(game::kDaggarDrop)->click();
   program.menuWindow.Group(OptionGroup::Speed).button(2)->click();
 
@@ -85,7 +82,7 @@ void KeptInTheRealProgram::PlayKeepAndWatch(bool compareWithPlay) {
   // later, from the event loop), asks where the apple is, switches the sound
   // off and on, and runs straight into a wall.
   std::map<uint64_t, std::function<void()>> keys{{10, [this] { Press(Qt::Key_Left); }},
-                                                 {30, [this] { Release(Qt::Key_Left); }},
+                                                 {16, [this] { Release(Qt::Key_Left); }},
                                                  {45,
                                                   [this] {
                                                     Press(Qt::Key_P);
@@ -115,9 +112,7 @@ void KeptInTheRealProgram::PlayKeepAndWatch(bool compareWithPlay) {
   const auto kept = store.ReadReplayFile(store.ReplayPath(game::kLastReplayName), problem);
   ASSERT_TRUE(kept) << problem;
   EXPECT_EQ(kept->gameType, game::kDaggarDrop);
-  if (compareWithPlay) {
-    EXPECT_EQ(kept->wormLength, played.length);
-  }
+  EXPECT_EQ(kept->wormLength, played.length);
   int pauses = 0;
   for (const game::RecordedEvent& e : kept->events)
     pauses += e.kind == game::RecordedEvent::Down && e.value == platform::kKeyP;
@@ -137,10 +132,8 @@ void KeptInTheRealProgram::PlayKeepAndWatch(bool compareWithPlay) {
     sim::ReplayCheck check(s, game.value->kept);
     EXPECT_EQ(s.Run(), "gameover");
     headless = {Fnv(s.arenaWindow.BackBuffer()), s.arena->State().wormLength, {}};
-    if (compareWithPlay) {
-      EXPECT_EQ(check.Difference().value_or(""), "");
-      EXPECT_EQ(headless.hash, played.hash);
-    }
+    EXPECT_EQ(check.Difference().value_or(""), "");
+    EXPECT_EQ(headless.hash, played.hash);
   }
 
   // Watched at 1×, 2× and 8×: Right doubles the pace after the first frame.
@@ -156,27 +149,12 @@ void KeptInTheRealProgram::PlayKeepAndWatch(bool compareWithPlay) {
     const Played watched = WaitForTheEnd(program.menuWindow);
     EXPECT_EQ(watched.hash, headless.hash) << doublings << " doublings";
     EXPECT_EQ(watched.length, headless.length);
-    if (compareWithPlay) {
-      EXPECT_EQ(watched.hash, played.hash);
-    }
+    EXPECT_EQ(watched.hash, played.hash);
     EXPECT_EQ(program.pace.Factor(), 1u) << "the pace is the normal one again";
     EXPECT_EQ(program.arenaWindow.Widget().windowTitle(), QStringLiteral("Vortlebee"));
   }
   EXPECT_EQ(testing_support::ReadBytes(folder.File("scores.ini")), highScoresBefore)
       << "watching saves nothing";
-}
-
-// Watching at 1×, 2× and 8× and playing headless end alike, and nothing of
-// the player's is saved by watching.
-TEST_F(KeptInTheRealProgram, WatchingAtAnyPaceEndsAsTheDriverEnds) {
-  PlayKeepAndWatch(false);
-}
-
-// Not yet true: with keys sent through Qt from the frame hook, the game
-// played lasts longer than its replay (the turn between frames 10 and 30
-// seems not to act as kept). Run with --gtest_also_run_disabled_tests.
-TEST_F(KeptInTheRealProgram, DISABLED_TheReplayEndsAsTheGamePlayedEnded) {
-  PlayKeepAndWatch(true);
 }
 
 }  // namespace
