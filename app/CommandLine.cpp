@@ -28,15 +28,18 @@ const char* const kFiles =
     "Files:\n"
     "  scores.ini   the menu's last choices and the best score of each game type;\n"
     "               beside the program when its sounds lie there too, else in\n"
-    "               $XDG_DATA_HOME/vortlebee/ (~/.local/share/vortlebee/)\n";
+    "               $XDG_DATA_HOME/vortlebee/ (~/.local/share/vortlebee/)\n"
+    "  hall.ini     the hall of fame beside it: the ten best games of each type\n"
+    "  replays/     the replays of those games, and last.txt, the last game\n";
 
 // Every option of the program, in the order --help lists them. A new option
 // is one more entry here, and its value is taken in ReadCommandLine.
 struct Options {
   QCommandLineOption help{{"h", "help"}, "show this help and end"};
   QCommandLineOption version{"version", "show the program's version and end"};
+  QCommandLineOption replay{"replay", "watch a kept game (a replay file), then the menu", "FILE"};
 
-  QList<QCommandLineOption> All() const { return {help, version}; }
+  QList<QCommandLineOption> All() const { return {help, version, replay}; }
 };
 
 // "-h, --help" or "--replay FILE".
@@ -75,20 +78,22 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, std::ostream& 
 
   const auto mistake = [&err](const QString& what) {
     err << kProgram << ": " << what.toStdString() << "\n" << Usage();
-    return CommandLine{kUsageMistake};
+    return CommandLine{kUsageMistake, {}};
   };
   if (!parser.parse(arguments)) return mistake(parser.errorText());
   if (!parser.positionalArguments().isEmpty())
     return mistake("unexpected argument '" + parser.positionalArguments().front() + "'");
   if (parser.isSet(options.help)) {
     out << Usage();
-    return {0};
+    return {0, {}};
   }
   if (parser.isSet(options.version)) {
     out << kProgram << " " << VORTLEBEE_VERSION << "\n";
-    return {0};
+    return {0, {}};
   }
-  return {};
+  CommandLine command;
+  if (parser.isSet(options.replay)) command.replay = parser.value(options.replay).toStdString();
+  return command;
 }
 
 }  // namespace app

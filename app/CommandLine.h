@@ -15,6 +15,8 @@ struct CommandLine {
   // The status the program ends with at once (after --help, --version or a
   // mistake); the game runs only when there is none.
   std::optional<int> exitNow;
+  // A replay file to watch before the menu; empty: none.
+  std::string replay;
 };
 
 // Status of a command line the program can't make sense of.

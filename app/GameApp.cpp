@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include "arena/ArenaSizes.h"
+#include "hall/HallStore.h"
+#include "hall/KeepGames.h"
+#include "hall/ReplayFile.h"
 #include "menu/Storage.h"
 #include "menu/qt/KeysWindow.h"
 #include "menu/qt/MenuBar.h"
@@ -46,7 +50,7 @@ constexpr int kPadLookMs = 1000;
 GameApp::GameApp()
     : folders(platform::FindGameFolders(platform::ExecutableFolder(),
                                         platform::CurrentUserEnvironment())),
-      os{ticks, random, pump, dialogs, audio, folders.data, folders.settings},
+      os{pace, random, pacedPump, dialogs, audio, folders.data, folders.settings},
       arena(settings, os, arenaWindow, platform::LoadArenaPictures()),
       menu(settings, os, menuWindow) {
   QApplication::setApplicationName(QString::fromUtf8(platform::kProgramTitle));
@@ -55,7 +59,7 @@ GameApp::GameApp()
   QApplication::setWindowIcon(ui::ProgramIcon());
   if (folders.settingsMadeOnWrite) platform::SetFolderMadeOnFirstWrite(folders.settings);
   random.Randomize();
-  arenaWindow.SetEvents(arena);
+  arenaWindow.SetEvents(arenaEvents);
   arenaWindow.SetControls(controls);
   arenaWindow.onGeometryAsked = [this] { pump.ExpectAnswer(); };
   arenaWindow.SetBackground(&platform::LoadArenaPictures().picCircles);
@@ -70,6 +74,28 @@ GameApp::GameApp()
   padTimer_.setSingleShot(true);
   padTimer_.callOnTimeout([this] { ReadPadsWhileIdle(); });
   ArmPadTimer();
+  game::KeepEachGame(recorder, os);
+  hallWindow.onWatch = [this](game::GameRecord kept) { Watch(std::move(kept), &hallWindow); };
+  ui::MenuBar& bar = menuWindow.Menus();
+  QAction* hallItem = new QAction(QStringLiteral("Hall of &Fame…"), &bar.GameMenu());
+  bar.GameMenu().insertAction(bar.GameMenu().actions().value(1), hallItem);
+  QObject::connect(hallItem, &QAction::triggered, [this] { OpenHallOfFame(); });
+}
+
+void GameApp::OpenReplay(const std::string& file) {
+  std::string problem;
+  auto kept = game::HallStore(os.settingsFolder).ReadReplayFile(file, problem);
+  if (kept && problem.empty()) problem = game::OtherRulesProblem(kept->rulesVersion);
+  if (!problem.empty()) {
+    Open();
+    dialogs.MessageBox(problem);
+    return;
+  }
+  Watch(std::move(*kept), &menuWindow.Host());
+}
+
+void GameApp::OpenHallOfFame() {
+  hallWindow.Show();
 }
 
 void GameApp::Open() {
@@ -122,6 +148,34 @@ void GameApp::PressSouth() {
     return;
   }
   if (modal == nullptr && menuWindow.isVisible()) menuWindow.StartButton().click();
+}
+
+void GameApp::Watch(game::GameRecord kept, platform::FormWindow* returnTo) {
+  if (arenaWindow.Widget().isVisible()) return;  // a game or a watch is on
+  QWidget& arenaWidget = arenaWindow.Widget();
+  const game::WatchSeat seat{arena,
+                             settings,
+                             random,
+                             arenaWindow,
+                             pace,
+                             [&arenaWidget](std::function<void()> call) {
+                               QTimer::singleShot(0, &arenaWidget, std::move(call));
+                             },
+                             [&arenaWidget](const std::string& caption) {
+                               arenaWidget.setWindowTitle(caption.empty()
+                                                              ? QString::fromUtf8(platform::kProgramTitle)
+                                                              : QString::fromStdString(caption));
+                             }};
+  watch = std::make_shared<game::Watch>(seat, std::move(kept), returnTo);
+  // The menu window goes as it goes for a game: its activation takes the
+  // choices from its buttons, which would change the game being watched.
+  watch->onEnded = [this, returnTo] {
+    menuWindow.Host().Show();
+    if (returnTo != nullptr) returnTo->Show();
+  };
+  menuWindow.Host().Hide();
+  arenaEvents.SetWatch(watch.get());
+  watch->Start();
 }
 
 }  // namespace app

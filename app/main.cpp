@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
   platform::ChooseQtDefaults();
   const auto application = platform::OpenApplication(argc, argv);
   app::GameApp game;
-  game.Open();
+  if (command.replay.empty())
+    game.Open();
+  else
+    game.OpenReplay(command.replay);
   return application->exec();
 }

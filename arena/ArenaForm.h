@@ -8,6 +8,7 @@
 #include <string>
 
 #include "arena/ArenaState.h"
+#include "arena/PlayLog.h"
 // The arena plays by the menu's choices: the program-wide Settings record
 // belongs to the menu, and the arena reads and changes it in place.
 #include "menu/Settings.h"
@@ -38,8 +39,16 @@ class frmWorm : public platform::FormEvents {
   // Called after each frame has been shown (the headless driver reports it).
   std::function<void()> onFrameShown;
 
+  // Whoever keeps the games played; null: nobody.
+  void SetPlayLog(PlayLog* log) { log_ = log; }
+  PlayLog* Log() const { return log_; }
+  // Whether the game's end and M write to scores.ini; a kept game watched
+  // again changes nothing of the player's.
+  void SetSavesToFile(bool saves) { savesToFile_ = saves; }
   // Frames started since the program began, across games and levels.
   uint64_t FramesRun() const { return framesRun_; }
+  // Frames started since the game in play began.
+  uint64_t GameFrames() const { return framesRun_ - gameStartFrame_; }
   ArenaState& State() { return st_; }
   const ArenaState& State() const { return st_; }
   platform::ArenaWindow& Window() { return window_; }
@@ -108,6 +117,7 @@ class frmWorm : public platform::FormEvents {
   void Blit(double x, double y, int w, int h, const platform::Picture& picture,
             platform::RasterOp op);
   void ApplyGameTypeStart();
+  void LogKey(bool down, int keyCode);
 
   Settings& settings_;
   platform::Platform& os_;
@@ -116,6 +126,9 @@ class frmWorm : public platform::FormEvents {
   platform::FormWindow* menuWindow_ = nullptr;
   ArenaState st_;
   uint64_t framesRun_ = 0;
+  uint64_t gameStartFrame_ = 0;
+  PlayLog* log_ = nullptr;
+  bool savesToFile_ = true;
   // The tune the game has started and not stopped, whether it is heard or not.
   std::string tuneInPlay_;
 };

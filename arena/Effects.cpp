@@ -63,7 +63,7 @@ void frmWorm::SwitchSound() {
   if (settings_.soundOn && !tuneInPlay_.empty()) SendMusic(tuneInPlay_, false);
   settings_.soundOn = !settings_.soundOn;
   if (settings_.soundOn && !tuneInPlay_.empty()) SendMusic(tuneInPlay_, true);
-  SaveSoundOn(settings_.soundOn, SettingsFileIn(os_.settingsFolder));
+  if (savesToFile_) SaveSoundOn(settings_.soundOn, SettingsFileIn(os_.settingsFolder));
 }
 
 // Paths have no short form here: the path itself stands for it when it exists.

@@ -53,6 +53,7 @@ void frmWorm::MoveWorm() {
 }
 
 void frmWorm::Form_KeyDown(int keyCode, int /*shift*/) {
+  LogKey(true, keyCode);
   switch (keyCode) {
     case platform::kKeyLeft:
       st_.leftDown = true;
@@ -93,13 +94,34 @@ void frmWorm::Pause() {
 
 // A player who switched to another program is not watching the worm: the
 // game pauses as P pauses it, and only P resumes it.
+// It is kept as a press of P: that is what it does, and a game played back
+// pauses there and goes on with the P that followed.
 void frmWorm::Form_AppDeactivate() {
-  if (st_.running) Pause();
+  if (!st_.running) return;
+  LogKey(true, platform::kKeyP);
+  Pause();
 }
 
 void frmWorm::Form_KeyUp(int keyCode, int /*shift*/) {
+  LogKey(false, keyCode);
   if (keyCode == platform::kKeyLeft) st_.leftDown = false;
   if (keyCode == platform::kKeyRight) st_.rightDown = false;
+}
+
+// Only the keys the arena acts on are kept.
+void frmWorm::LogKey(bool down, int keyCode) {
+  if (log_ == nullptr) return;
+  switch (keyCode) {
+    case platform::kKeyLeft:
+    case platform::kKeyRight:
+    case platform::kKeyP:
+    case platform::kKeyF1:
+    case platform::kKeyM:
+      log_->KeyHandled(down, keyCode, GameFrames());
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace game

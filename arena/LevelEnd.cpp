@@ -27,6 +27,7 @@ void frmWorm::LoadNextLevel() {
   st_.score = num::Add32(st_.score, kLevelBonus).value_or(st_.score);
   st_.redraw = true;
   st_.running = false;
+  if (log_ != nullptr) log_->LevelCompleted();
   StopMidi(st_.midiName);
   os_.dialogs.MessageBox("Level complete! Bonus: " + Shown(kLevelBonus, settings_.multiplier) +
                          " current score: " + Shown(st_.score, settings_.multiplier));
@@ -73,12 +74,14 @@ void frmWorm::LoadNextLevel() {
 void frmWorm::GameOver() {
   if (!st_.running) return;
   st_.running = false;
+  const int32_t rawScore = st_.score;
   st_.score = num::Mul32(st_.score, settings_.multiplier).value_or(st_.score);
+  if (log_ != nullptr) log_->GameOver({rawScore, st_.score, st_.wormLength, GameFrames()});
   os_.dialogs.MessageBox("You lose!  Your score was " + std::to_string(st_.score));
   StopMidi(st_.midiName);
 
   const auto type = static_cast<size_t>(settings_.gameType);
-  if (type < settings_.highScores.size()) {
+  if (savesToFile_ && type < settings_.highScores.size()) {
     int32_t& best = settings_.highScores[type];
     if (st_.score > best) {
       best = st_.score;

@@ -69,6 +69,7 @@ void frmWorm::Form_Unload() {
   st_.segments.shrink_to_fit();
   st_.score = 0;
   st_.running = false;
+  if (log_ != nullptr) log_->GameClosed();
   window_.Hide();
   if (menuWindow_ != nullptr) menuWindow_->Show();
 }
@@ -95,6 +96,8 @@ void frmWorm::PlaceStartPoint() {
 void frmWorm::Setup() {
   if (settings_.gameLoaded) return;
   settings_.gameLoaded = true;
+  gameStartFrame_ = framesRun_;
+  if (log_ != nullptr) log_->GameStarted(settings_, os_.random.State());
   st_.shakeCount = 0;
 
   os_.random.Randomize();

@@ -11,6 +11,8 @@ namespace platform {
 
 // Virtual key codes of the keys the game knows.
 enum KeyCode : int {
+  kKeyEscape = 27,
+  kKeySpace = 32,
   kKeyLeft = 37,
   kKeyUp = 38,
   kKeyRight = 39,

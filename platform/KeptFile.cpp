@@ -1,5 +1,6 @@
 #include "platform/KeptFile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QLockFile>
@@ -127,6 +128,22 @@ bool ChangeKeptFile(const std::string& file, const FileChange& change) {
   if (now.state == FileState::kUnreadable) return Failed(target, SaveFailureReason(now.error));
   const std::optional<std::string> updated = change(now.bytes);
   return !updated || Write(target, *updated);
+}
+
+bool WriteWholeFile(const std::string& file, std::string_view bytes) {
+  return ChangeKeptFile(file, [bytes](const std::string& old) -> std::optional<std::string> {
+    if (old == bytes) return std::nullopt;
+    return std::string(bytes);
+  });
+}
+
+bool MakeSubfolder(const std::string& folder) {
+  const std::string& madeOnWrite = FolderMadeOnFirstWrite();
+  if (!madeOnWrite.empty() && fs::path(folder).parent_path() == fs::path(madeOnWrite))
+    MakeUserFolder(madeOnWrite);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  std::error_code ec;
+  return fs::is_directory(folder, ec);
 }
 
 }  // namespace platform

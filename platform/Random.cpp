@@ -19,7 +19,9 @@ void Random::Seed(uint64_t seed) {
 }
 
 void Random::Randomize() {
-  state_ = Mix(state_ ^ (0x9e3779b97f4a7c15ULL * (clock_.GetTickCount() + 1ULL)));
+  uint32_t reading = clock_.GetTickCount();
+  if (readings_ != nullptr) reading = readings_->Reading(reading);
+  state_ = Mix(state_ ^ (0x9e3779b97f4a7c15ULL * (reading + 1ULL)));
 }
 
 uint64_t Random::Next() {

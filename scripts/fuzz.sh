@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(fuzz-scores-ini fuzz-sim-input)
+targets=(fuzz-scores-ini fuzz-sim-input fuzz-replay-file fuzz-hall-file)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVORTLEBEE_FUZZ=ON -DVORTLEBEE_TESTS=OFF -DVORTLEBEE_BENCH=OFF

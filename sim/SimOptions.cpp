@@ -4,6 +4,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/KeyNames.h"
+
 namespace sim {
 
 namespace {
@@ -31,11 +33,7 @@ struct Range {
 }  // namespace
 
 std::optional<int> ParseKey(const std::string& word) {
-  if (word == "Left") return 37;
-  if (word == "Right") return 39;
-  if (word == "P") return 80;
-  if (word == "F1") return 112;
-  if (word == "M") return 77;
+  if (const std::optional<int> named = platform::KeyOfName(word)) return named;
   const auto code = WholeNumber(word);
   if (code && *code >= 0 && *code <= 255) return static_cast<int>(*code);
   return std::nullopt;
@@ -43,6 +41,7 @@ std::optional<int> ParseKey(const std::string& word) {
 
 Parsed<Options> ParseOptions(const std::vector<std::string>& args) {
   Options o;
+  std::string gameGiven;  // an option that chooses the game or its input
   auto fail = [](const std::string& message) { return Parsed<Options>{std::nullopt, message}; };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
@@ -57,7 +56,7 @@ Parsed<Options> ParseOptions(const std::vector<std::string>& args) {
     const bool known = name == "--type" || name == "--speed" || name == "--size" ||
                        name == "--difficulty" || name == "--control" || name == "--seed" ||
                        name == "--frames" || name == "--every" || name == "--script" ||
-                       name == "--folder" || name == "--png";
+                       name == "--folder" || name == "--png" || name == "--replay";
     if (!known) return fail("unknown option " + name);
     if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
     const std::string& value = args[++i];
@@ -73,6 +72,11 @@ Parsed<Options> ParseOptions(const std::vector<std::string>& args) {
       o.png = value;
       continue;
     }
+    if (name == "--replay") {
+      o.replay = value;
+      continue;
+    }
+    if (name != "--every") gameGiven = name;
     const std::optional<int64_t> number = WholeNumber(value);
     if (!number) return fail("option " + name + " needs a whole number, not '" + value + "'");
     const Range range = name == "--type"         ? Range{0, 5}
@@ -96,6 +100,10 @@ Parsed<Options> ParseOptions(const std::vector<std::string>& args) {
   }
   if (o.interactive && !o.script.empty())
     return fail("--script and --interactive cannot be used together");
+  if (o.interactive) gameGiven = "--interactive";
+  if (!o.script.empty()) gameGiven = "--script";
+  if (!o.replay.empty() && !gameGiven.empty())
+    return fail("--replay brings its own game; " + gameGiven + " cannot be used with it");
   return {o, {}};
 }
 
@@ -103,6 +111,7 @@ std::string Usage() {
   return "usage: vortlebee-sim [--type N] [--speed N] [--size N] [--difficulty N] [--control N]\n"
          "                     [--seed N] [--frames N] [--script FILE | --interactive]\n"
          "                     [--folder DIR] [--every K] [--png FILE]\n"
+         "       vortlebee-sim --replay FILE [--folder DIR] [--every K] [--png FILE]\n"
          "Plays Vortlebee on a virtual clock, without a window, and prints its state\n"
          "as JSON lines.\n"
          "  --type N        0 Standard (default), 1 Endless, 2 Shrinking,\n"
@@ -120,6 +129,9 @@ std::string Usage() {
          "  --folder DIR    the folder of scores.ini (default: a new empty one)\n"
          "  --every K       print the state every K-th frame (default 1; 0: never)\n"
          "  --png FILE      write the arena's picture as PNG when the run ends\n"
+         "  --replay FILE   play a kept game (its options, seed and keys come from the\n"
+         "                  file) and check that it ends as it ended when played;\n"
+         "                  exits with 1, naming the first frame that differs, if not\n"
          "  --help          print this and play nothing\n"
          "KEY is Left, Right, P, F1, M or a virtual key code.\n";
 }

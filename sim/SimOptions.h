@@ -21,7 +21,8 @@ struct Options {
   std::string folder;
   int64_t every = 1;
   std::string png;
-  bool help = false;  // print the usage and play nothing
+  bool help = false;   // print the usage and play nothing
+  std::string replay;  // a kept game to play and check; it brings its own options
 };
 
 struct ScriptEvent {

@@ -78,6 +78,7 @@ std::string Simulation::Run() {
       {game::OptionGroup::Control, options_.control}};
   for (const auto& [group, index] : choices)
     if (menuView.Select(group, index)) intro->OptionClick(group, static_cast<int16_t>(index));
+  if (beforeStart) beforeStart();
   intro->cmdStart_Click();
   if (!arenaWindow.host.loaded) {
     Stop("refused");

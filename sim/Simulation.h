@@ -4,6 +4,7 @@
 // pass. The same options and input always give the same output.
 
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ class Simulation {
   // Start as the menu does it, then the game until it ends. Returns the end
   // reason: "gameover", "closed", "frames", "paused" or "refused".
   std::string Run();
+
+  // Runs after the menu has loaded and the options are picked, just before
+  // Start is pressed.
+  std::function<void()> beforeStart;
 
   // What a test may look at afterwards.
   game::Settings settings;

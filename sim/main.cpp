@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "platform/SaveFailures.h"
+#include "sim/ReplayCheck.h"
 #include "sim/Simulation.h"
 
 namespace {
@@ -36,6 +38,14 @@ class TemporaryFolder {
   std::string path_;
 };
 
+std::optional<std::string> ReadWhole(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 bool WritePng(const platform::Surface& buffer, const std::string& file) {
   const QImage image(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(), buffer.Height(),
                      buffer.Width() * 4, QImage::Format_RGB32);
@@ -56,13 +66,21 @@ int main(int argc, char** argv) {
 
   std::vector<sim::ScriptEvent> script;
   if (!options.script.empty()) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) return Fail("cannot read script " + options.script);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto events = sim::ParseScript(text.str());
+    const auto text = ReadWhole(options.script);
+    if (!text) return Fail("cannot read script " + options.script);
+    auto events = sim::ParseScript(*text);
     if (!events.value) return Fail(events.error);
     script = *events.value;
+  }
+  std::optional<sim::ReplayGame> replay;
+  if (!options.replay.empty()) {
+    const auto text = ReadWhole(options.replay);
+    if (!text) return Fail("cannot read replay " + options.replay);
+    auto loaded = sim::LoadReplay(options, *text);
+    if (!loaded.value) return Fail(options.replay + ": " + loaded.error);
+    replay = std::move(loaded.value);
+    options = replay->options;
+    script = replay->script;
   }
 
   TemporaryFolder temporary;
@@ -88,8 +106,16 @@ int main(int argc, char** argv) {
       [](const std::string& message) { std::cerr << "vortlebee-sim: " << message << "\n"; });
   sim::Simulation simulation(options, std::move(script), std::cout,
                              options.interactive ? &std::cin : nullptr, &std::cerr);
+  std::optional<sim::ReplayCheck> check;
+  if (replay) check.emplace(simulation, replay->kept);
   simulation.Run();
   if (!options.png.empty() && !WritePng(simulation.arenaWindow.BackBuffer(), options.png))
     return Fail("cannot write " + options.png);
+  if (check) {
+    if (const auto difference = check->Difference()) {
+      std::cerr << "vortlebee-sim: " << *difference << "\n";
+      return 1;
+    }
+  }
   return 0;
 }

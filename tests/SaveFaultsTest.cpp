@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "hall/HallStore.h"
 #include "menu/Storage.h"
 #include "platform/IniFile.h"
 #include "platform/SaveFailures.h"
@@ -146,6 +148,7 @@ std::vector<std::string> Entries(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder))
     names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -219,6 +222,53 @@ TEST_P(SaveFault, IsSaidOnceNamingTheFolderAndWhy) {
     EXPECT_EQ(ReadBytes(file), kOldFile);
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"scores.ini"})
         << "a half-written file or a lock was left behind";
+  }
+}
+
+// A game kept in the hall of fame under the same faults: the problem is
+// said, the old hall.ini stays whole and nothing half-written is left.
+TEST_P(SaveFault, HallOfFameKeepsItsOldFileWhole) {
+  const FaultCase& c = GetParam();
+  TempFolder root;
+  const fs::path folder = root.Path() / "vortlebee";
+  fs::create_directory(folder);
+  const game::HallStore store(folder.string());
+  game::GameRecord first;
+  first.gameType = game::kSurvival;
+  first.multiplier = 1;
+  first.shownScore = 10;
+  first.name = "first";
+  ASSERT_EQ(store.Keep(first), "");
+  const std::string oldHall = ReadBytes(store.HallFile());
+  const std::vector<std::string> oldReplays = Entries(store.ReplayFolder());
+  if (c.userFolder) platform::SetFolderMadeOnFirstWrite(folder.string());
+
+  game::GameRecord second = first;
+  second.shownScore = 20;
+  second.name = "second";
+  std::string problems;
+  {
+    const Spoiled spoiled(c.fault, folder);
+    problems = store.Keep(second);
+  }
+  std::string loadProblem;
+  if (c.saved) {
+    EXPECT_EQ(problems, "");
+    const game::Hall hall = store.Load(loadProblem);
+    ASSERT_FALSE(hall[game::kSurvival].empty());
+    EXPECT_EQ(hall[game::kSurvival].front().name, "second");
+  } else if (c.fault == Fault::kFileInPlace) {
+    EXPECT_NE(problems, "");
+    EXPECT_EQ(ReadBytes(folder.string()), "not a folder");
+  } else if (c.fault == Fault::kVanished) {
+    EXPECT_NE(problems, "");
+    EXPECT_FALSE(fs::exists(folder)) << "only the user's own folder is made again";
+  } else {
+    EXPECT_NE(problems, "");
+    EXPECT_EQ(ReadBytes(store.HallFile()), oldHall);
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"hall.ini", "replays"}))
+        << "a half-written file was left behind";
+    EXPECT_EQ(Entries(store.ReplayFolder()), oldReplays);
   }
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// The hall of fame's files in the settings folder: hall.ini and the replays
+// beside it. Every write goes through the same safe replacement as scores.ini.
+// A file that can't be read as what it should be is set aside under a new
+// name, never deleted, and the caller is told once in a message.
+
+#include <optional>
+#include <string>
+
+#include "hall/GameRecord.h"
+#include "hall/HallOfFame.h"
+
+namespace game {
+
+inline constexpr const char* kLastReplayName = "last.txt";
+
+class HallStore {
+ public:
+  explicit HallStore(std::string settingsFolder);
+
+  std::string HallFile() const;
+  std::string ReplayFolder() const;
+  // The file of a replay name (one IsReplayName accepts) in the replays folder.
+  std::string ReplayPath(const std::string& replayName) const;
+
+  // The hall as kept; empty when there is none yet. A damaged or foreign
+  // file is set aside and `problem` says so.
+  Hall Load(std::string& problem) const;
+  // Keeps a finished game: always as replays/last.txt, and with a replay of
+  // its own in the hall when it is among the ten best of its type. The
+  // replays of entries that fell out are removed. Returns the problems met,
+  // one line each; empty when none.
+  std::string Keep(const GameRecord& record) const;
+  // Gives the entry at `place` (from 0) of a game type another name.
+  std::string Rename(int32_t gameType, std::size_t place, const std::string& name) const;
+  // A replay file's record; a file in the replays folder that is not one is
+  // set aside.
+  std::optional<GameRecord> ReadReplayFile(const std::string& path, std::string& problem) const;
+
+ private:
+  std::string SetAside(const std::string& file, const std::string& what,
+                       const std::string& why) const;
+  std::string FreshReplayName(const Hall& hall, int32_t gameType) const;
+
+  std::string folder_;
+};
+
+}  // namespace game

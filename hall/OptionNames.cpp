@@ -1,0 +1,43 @@
+#include "hall/OptionNames.h"
+
+#include <array>
+
+namespace game {
+
+namespace {
+
+template <std::size_t N>
+std::string NameIn(const std::array<const char*, N>& names, int32_t index) {
+  return index >= 0 && static_cast<std::size_t>(index) < N ? names[static_cast<std::size_t>(index)]
+                                                           : "";
+}
+
+constexpr std::array<const char*, 6> kTypes{"Standard",          "Endless",     "Shrinking",
+                                            "The Diet of Worms", "Daggar Drop", "Survival"};
+constexpr std::array<const char*, 4> kSpeeds{"Slow", "Medium", "Fast", "Very Fast"};
+constexpr std::array<const char*, 3> kSizes{"Small", "Medium", "Large"};
+constexpr std::array<const char*, 3> kDifficulties{"Easy", "Medium", "Hard"};
+constexpr std::array<const char*, 4> kControls{"Loose", "Medium", "Tight", "Super Glued"};
+
+}  // namespace
+
+std::string GameTypeName(int32_t gameType) {
+  return NameIn(kTypes, gameType);
+}
+
+std::string ChoicesText(int32_t speed, int32_t arenaSize, int32_t difficulty, int32_t control) {
+  return NameIn(kSpeeds, speed) + " speed, " + NameIn(kSizes, arenaSize) + ", " +
+         NameIn(kDifficulties, difficulty) + ", " + NameIn(kControls, control) + " control";
+}
+
+std::string GroupedNumber(int64_t number) {
+  const std::string digits = std::to_string(number < 0 ? -number : number);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+    grouped += digits[i];
+  }
+  return number < 0 ? "-" + grouped : grouped;
+}
+
+}  // namespace game

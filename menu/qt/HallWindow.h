@@ -1,0 +1,61 @@
+#pragma once
+// The Hall of Fame window: a tab for each game type listing its ten best
+// games (place, name, score, level, length, date, choices), with Watch,
+// Export…, Open…, Rename… and Close.
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "hall/HallStore.h"
+#include "platform/Forms.h"
+
+namespace ui {
+
+class HallWindow final : public QWidget, public platform::FormWindow {
+ public:
+  // `folder()` is asked for each time: the settings folder may change.
+  explicit HallWindow(std::function<std::string()> folder);
+
+  // Plays a kept game; this window comes back when it ends.
+  std::function<void(game::GameRecord)> onWatch;
+
+  // Reads hall.ini again and shows the window.
+  void Show() override;
+  void Hide() override { hide(); }
+  void Unload() override { hide(); }
+
+  QTabWidget& Tabs() { return *tabs_; }
+  QTableWidget& Table(int gameType) { return *tables_[static_cast<std::size_t>(gameType)]; }
+  QPushButton& WatchButton() { return *watch_; }
+  QPushButton& ExportButton() { return *export_; }
+  QPushButton& OpenButton() { return *open_; }
+  QPushButton& RenameButton() { return *rename_; }
+
+  // The actions of the buttons, with the file or name already chosen.
+  void WatchSelected();
+  bool ExportSelected(const std::string& file);
+  void OpenFile(const std::string& file);
+  void RenameSelected(const std::string& name);
+
+ private:
+  void Fill();
+  // The selected entry of the tab shown; null when none.
+  const game::HallEntry* Selected() const;
+  void Say(const std::string& problem);
+
+  std::function<std::string()> folder_;
+  game::Hall hall_;
+  QTabWidget* tabs_ = nullptr;
+  std::array<QTableWidget*, game::kGameTypeCount> tables_{};
+  QPushButton* watch_ = nullptr;
+  QPushButton* export_ = nullptr;
+  QPushButton* open_ = nullptr;
+  QPushButton* rename_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,188 @@
+// The hall of fame and its files: places by the score shown, the earlier
+// game higher on a tie, ten places a game type with the replays of those that
+// fall out removed, renames, and files that are not ours set aside once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hall/HallStore.h"
+#include "hall/ReplayFile.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using game::GameRecord;
+using game::Hall;
+using game::HallEntry;
+using game::HallStore;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+namespace fs = std::filesystem;
+
+GameRecord Finished(int32_t type, int32_t score, const std::string& name) {
+  GameRecord r;
+  r.gameType = type;
+  r.speed = 1;
+  r.arenaSize = 1;
+  r.difficulty = 2;
+  r.controlStyle = 1;
+  r.multiplier = 2;
+  r.randomState = 42;
+  r.events = {{game::RecordedEvent::Reseed, 0, 100000},
+              {game::RecordedEvent::Down, 12, 37},
+              {game::RecordedEvent::Up, 20, 37}};
+  r.rawScore = score / 2;
+  r.shownScore = score;
+  r.wormLength = 40 + score;
+  r.frames = 300;
+  r.date = "2026-12-16 07:42";
+  r.name = name;
+  return r;
+}
+
+std::vector<std::string> Names(const std::vector<HallEntry>& entries) {
+  std::vector<std::string> names;
+  for (const HallEntry& e : entries) names.push_back(e.name);
+  return names;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Hall LoadClean(const HallStore& store) {
+  std::string problem;
+  Hall hall = store.Load(problem);
+  EXPECT_EQ(problem, "");
+  return hall;
+}
+
+TEST(HallOfFame, BestFirstAndTheEarlierGameStaysHigherOnATie) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  for (const auto& [score, name] : std::vector<std::pair<int, std::string>>{
+           {50, "first fifty"}, {30, "thirty"}, {50, "second fifty"}, {40, "forty"}})
+    EXPECT_EQ(store.Keep(Finished(game::kSurvival, score, name)), "");
+  const Hall hall = LoadClean(store);
+  EXPECT_EQ(Names(hall[game::kSurvival]),
+            (std::vector<std::string>{"first fifty", "second fifty", "forty", "thirty"}));
+  EXPECT_TRUE(hall[game::kStandard].empty());
+  // Each entry's replay is the game it names, and the last game is kept too.
+  for (const HallEntry& e : hall[game::kSurvival]) {
+    const auto read = game::ReadReplay(ReadBytes(store.ReplayPath(e.replay)));
+    ASSERT_TRUE(read.record) << read.error;
+    EXPECT_EQ(read.record->name, e.name);
+    EXPECT_EQ(read.record->shownScore, e.score);
+  }
+  const auto last = game::ReadReplay(ReadBytes(store.ReplayPath(game::kLastReplayName)));
+  ASSERT_TRUE(last.record);
+  EXPECT_EQ(last.record->name, "forty");
+}
+
+TEST(HallOfFame, TheEleventhGamePushesTheLowestOutWithItsReplay) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  for (int n = 1; n <= 10; ++n)
+    ASSERT_EQ(store.Keep(Finished(game::kEndless, n * 10, "game " + std::to_string(n))), "");
+  const std::string lowestReplay = LoadClean(store)[game::kEndless].back().replay;
+  ASSERT_TRUE(fs::exists(store.ReplayPath(lowestReplay)));
+  ASSERT_EQ(FilesIn(store.ReplayFolder()).size(), 11u) << "ten replays and the last game";
+
+  // Lower than all ten: kept only as the last game.
+  EXPECT_EQ(store.Keep(Finished(game::kEndless, 5, "too low")), "");
+  EXPECT_EQ(LoadClean(store)[game::kEndless].size(), 10u);
+  EXPECT_EQ(FilesIn(store.ReplayFolder()).size(), 11u);
+
+  EXPECT_EQ(store.Keep(Finished(game::kEndless, 55, "eleventh")), "");
+  const Hall hall = LoadClean(store);
+  ASSERT_EQ(hall[game::kEndless].size(), 10u);
+  EXPECT_EQ(hall[game::kEndless][5].name, "eleventh");
+  EXPECT_EQ(hall[game::kEndless].back().name, "game 2");
+  EXPECT_FALSE(fs::exists(store.ReplayPath(lowestReplay)));
+  EXPECT_EQ(FilesIn(store.ReplayFolder()).size(), 11u);
+}
+
+TEST(HallOfFame, ARenameKeepsTheNameOnOneLine) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  ASSERT_EQ(store.Keep(Finished(game::kDaggarDrop, 70, "old name")), "");
+  EXPECT_EQ(store.Rename(game::kDaggarDrop, 0, "  New\nname\r[9.1]  "), "");
+  EXPECT_EQ(LoadClean(store)[game::kDaggarDrop].front().name, "New name [9.1]");
+  EXPECT_NE(store.Rename(game::kDaggarDrop, 1, "nobody"), "");
+}
+
+struct DamagedHall {
+  const char* label;
+  std::string bytes;
+};
+
+class DamagedHallFile : public ::testing::TestWithParam<DamagedHall> {};
+
+TEST_P(DamagedHallFile, IsSetAsideOnceAndANewOneBegun) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  const std::string& bytes = GetParam().bytes;
+  WriteBytes(store.HallFile(), bytes);
+  const std::string problem = store.Keep(Finished(game::kStandard, 20, "after"));
+  EXPECT_NE(problem.find("set aside as " + store.HallFile() + ".damaged"), std::string::npos)
+      << problem;
+  EXPECT_EQ(ReadBytes(store.HallFile() + ".damaged"), bytes);
+  EXPECT_EQ(store.Keep(Finished(game::kStandard, 10, "later")), "") << "said once";
+  EXPECT_EQ(Names(LoadClean(store)[game::kStandard]), (std::vector<std::string>{"after", "later"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotOurs, DamagedHallFile,
+    ::testing::Values(DamagedHall{"Foreign", "[GEN]\nDIF=1\n"},
+                      DamagedHall{"PlaceGap",
+                                  "[0.2]\nname=a\nscore=1\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
+                                  "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=a.txt\n"},
+                      DamagedHall{
+                          "ReplayOutsideTheFolder",
+                          "[0.1]\nname=a\nscore=1\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
+                          "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=../../x.txt\n"},
+                      DamagedHall{"ScoreNotANumber",
+                                  "[0.1]\nname=a\nscore=lots\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
+                                  "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=a.txt\n"},
+                      DamagedHall{"NulByte", std::string("[0.1]\nname=a\0b\n", 15)}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(HallOfFame, AReplayInTheFolderThatIsNotOneIsSetAside) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  fs::create_directories(store.ReplayFolder());
+  const std::string file = store.ReplayPath("type0-1.txt");
+  WriteBytes(file, "Vortlebee replay\nrules 1\n");
+  std::string problem;
+  EXPECT_FALSE(store.ReadReplayFile(file, problem));
+  EXPECT_NE(problem.find("set aside"), std::string::npos) << problem;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(ReadBytes(file + ".damaged"), "Vortlebee replay\nrules 1\n");
+
+  // One from elsewhere is only refused: the player's own files stay where they are.
+  TempFolder elsewhere;
+  const std::string theirs = elsewhere.File("notes.txt");
+  WriteBytes(theirs, "shopping list");
+  EXPECT_FALSE(store.ReadReplayFile(theirs, problem));
+  EXPECT_NE(problem.find("cannot be played"), std::string::npos) << problem;
+  EXPECT_EQ(ReadBytes(theirs), "shopping list");
+}
+
+TEST(HallOfFame, ReplayNamesNeverLeaveTheFolder) {
+  for (const char* good : {"type0-1.txt", "last.txt", "A_b-9.txt"})
+    EXPECT_TRUE(game::IsReplayName(good)) << good;
+  for (const char* bad : {"../x.txt", "/etc/x.txt", "a/b.txt", ".txt", ".hidden.txt", "x.ini", "",
+                          "a\\b.txt", "a b.txt"})
+    EXPECT_FALSE(game::IsReplayName(bad)) << bad;
+}
+
+}  // namespace
