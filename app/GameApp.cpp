@@ -19,8 +19,8 @@
 #include "platform/ArenaPictures.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
-#include "platform/Services.h"
 #include "platform/KeyTable.h"
+#include "platform/Services.h"
 #include "platform/ZoomedPicture.h"
 #include "platform/qt/KeyNames.h"
 
@@ -153,19 +153,19 @@ void GameApp::PressSouth() {
 void GameApp::Watch(game::GameRecord kept, platform::FormWindow* returnTo) {
   if (arenaWindow.Widget().isVisible()) return;  // a game or a watch is on
   QWidget& arenaWidget = arenaWindow.Widget();
-  const game::WatchSeat seat{arena,
-                             settings,
-                             random,
-                             arenaWindow,
-                             pace,
-                             [&arenaWidget](std::function<void()> call) {
-                               QTimer::singleShot(0, &arenaWidget, std::move(call));
-                             },
-                             [&arenaWidget](const std::string& caption) {
-                               arenaWidget.setWindowTitle(caption.empty()
-                                                              ? QString::fromUtf8(platform::kProgramTitle)
-                                                              : QString::fromStdString(caption));
-                             }};
+  const game::WatchSeat seat{
+      arena,
+      settings,
+      random,
+      arenaWindow,
+      pace,
+      [&arenaWidget](std::function<void()> call) {
+        QTimer::singleShot(0, &arenaWidget, std::move(call));
+      },
+      [&arenaWidget](const std::string& caption) {
+        arenaWidget.setWindowTitle(caption.empty() ? QString::fromUtf8(platform::kProgramTitle)
+                                                   : QString::fromStdString(caption));
+      }};
   watch = std::make_shared<game::Watch>(seat, std::move(kept), returnTo);
   // The menu window goes as it goes for a game: its activation takes the
   // choices from its buttons, which would change the game being watched.

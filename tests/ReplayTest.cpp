@@ -82,8 +82,9 @@ GameRecord PlayAndKeep(const Case& c, const std::string& folder, Outcome& outcom
     shown();
     game::frmWorm& arena = *s.arena;
     if (!s.arenaWindow.host.loaded || !arena.State().running) return;
-    const soak::View view{arena.State(), s.settings, s.arenaWindow.BackBuffer(),
-                          s.arenaWindow.Geometry(), std::nullopt, std::nullopt};
+    const soak::View view{
+        arena.State(), s.settings,  s.arenaWindow.BackBuffer(), s.arenaWindow.Geometry(),
+        std::nullopt,  std::nullopt};
     if (!started) pilot.NewGame(view);
     started = true;
     const bool steering = static_cast<int64_t>(arena.GameFrames()) < c.steerFrames;

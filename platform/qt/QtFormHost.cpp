@@ -127,6 +127,14 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+namespace {
+
+bool IsActionCode(int code) {
+  return code == kKeyLeft || code == kKeyRight || code == kKeyP || code == kKeyF1 || code == kKeyM;
+}
+
+}  // namespace
+
 // True when the key was the form's to take: an action's key for the
 // controls, or a key with a virtual code for the form.
 bool QtFormHost::TakeKey(const QKeyEvent& key) {
@@ -134,19 +142,23 @@ bool QtFormHost::TakeKey(const QKeyEvent& key) {
   const int shift = ShiftStateOf(key.modifiers());
   if (controls_ != nullptr) {
     const std::string name = KeyNameOf(key.key());
-    if (!controls_->Keys().ActionOf(name)) return false;
-    // A held key repeats as key-downs; the release the window system
-    // reports with each repeat is no key-up.
-    if (!down && key.isAutoRepeat()) return true;
-    if (down)
-      heldNames_.insert(name);
-    else
-      heldNames_.erase(name);
-    controls_->Key(name, down, shift);
-    return true;
+    if (controls_->Keys().ActionOf(name)) {
+      // A held key repeats as key-downs; the release the window system
+      // reports with each repeat is no key-up.
+      if (!down && key.isAutoRepeat()) return true;
+      if (down)
+        heldNames_.insert(name);
+      else
+        heldNames_.erase(name);
+      controls_->Key(name, down, shift);
+      return true;
+    }
   }
   const int code = VirtualKeyOf(key.key());
   if (code == 0) return false;
+  // With controls, the arena's actions come only by the player's own keys;
+  // a key that is no action's (Space, Esc for a replay) passes as it is.
+  if (controls_ != nullptr && IsActionCode(code)) return false;
   if (!down && key.isAutoRepeat()) return true;
   if (down) {
     held_.insert(code);
