@@ -2,6 +2,7 @@
 // A form's window on Qt: the host that gives the form its Load, Activate,
 // Unload and key events.
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +38,12 @@ class QtFormHost : public QObject, public FormWindow {
   bool IsLoaded() const { return loaded_; }
   QWidget& Widget() { return widget_; }
 
+  // The window is about to become a full screen or a window again: the
+  // window manager may take the focus away for a moment, which is no switch
+  // to another program. For the next second, the program losing the focus
+  // counts only if it has not come back half a second later.
+  void ExpectFocusFlicker();
+
   // What the close box does; by default it unloads the form.
   std::function<void()> onCloseBox;
 
@@ -46,12 +53,14 @@ class QtFormHost : public QObject, public FormWindow {
  private:
   void QueueActivate();
   void OnApplicationState(Qt::ApplicationState state);
+  void Deactivate();
 
   FormEvents& events_;
   QWidget& widget_;
   bool loaded_ = false;
   // The key codes pressed in this window and not yet released.
   std::set<int> held_;
+  QDeadlineTimer flickerEnds_{0};  // expired
 };
 
 }  // namespace platform
