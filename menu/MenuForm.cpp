@@ -146,6 +146,11 @@ void frmIntro::cmdExit_Click() {
   view_.EndProgram();
 }
 
+void frmIntro::SwitchSound() {
+  settings_.soundOn = !settings_.soundOn;
+  SaveSoundOn(settings_.soundOn, SettingsFile());
+}
+
 std::string AboutText() {
   return "Vortlebee Version 1.41\r\n"
          "Programmed By Quenby\r\n"

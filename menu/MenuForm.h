@@ -53,6 +53,9 @@ class frmIntro : public platform::FormEvents {
   void cmdHelp_Click();
   void cmdAbout_Click();
   void cmdExit_Click();
+  // The sound switch of the menu bar: the arena's M, while no tune plays.
+  void SwitchSound();
+  bool SoundOn() const { return settings_.soundOn; }
 
   std::string SettingsFile() const;
 

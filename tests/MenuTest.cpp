@@ -20,6 +20,7 @@
 #include "menu/Storage.h"
 #include "menu/qt/HelpWindow.h"
 #include "menu/qt/IntroWindow.h"
+#include "menu/qt/MenuBar.h"
 #include "platform/Platform.h"
 #include "platform/doubles/Doubles.h"
 #include "tests/TempFolder.h"
@@ -103,6 +104,25 @@ class Menu : public ::testing::Test {
   void MakeActive() {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  // What pressing the button with this access letter does, and nothing else
+  // of what the others do.
+  void ExpectOnlyPressed(Qt::Key accessKey) {
+    const bool start = accessKey == Qt::Key_S;
+    const bool help = accessKey == Qt::Key_H;
+    const bool about = accessKey == Qt::Key_A;
+    const bool exit = accessKey == Qt::Key_X;
+    EXPECT_EQ(arena.host.visible, start);
+    EXPECT_EQ(std::filesystem::exists(File()), start);
+    EXPECT_EQ(window.Help() != nullptr, help);
+    EXPECT_EQ(VisibleWindowsTitled(QStringLiteral("Vortlebee Help")).size(), help ? 1u : 0u);
+    ASSERT_EQ(dialogs.messages.size(), about ? 1u : 0u);
+    if (about) {
+      EXPECT_EQ(dialogs.messages[0].text, game::AboutText());
+      EXPECT_EQ(dialogs.messages[0].title, "About");
+      EXPECT_EQ(dialogs.messages[0].icon, platform::MessageIcon::Information);
+    }
+    EXPECT_EQ(endings, exit ? 1 : 0);
   }
 
   TempFolder folder;
@@ -351,21 +371,7 @@ TEST_P(MenuKeys, AltWithTheUnderlinedLetterPressesTheButton) {
   EXPECT_TRUE(button.isDown() || clicked.count() == 1) << "the key did not reach the button";
   ASSERT_TRUE(clicked.count() == 1 || clicked.wait(5000));
   Settle();
-  const bool start = GetParam().key == Qt::Key_S;
-  const bool help = GetParam().key == Qt::Key_H;
-  const bool about = GetParam().key == Qt::Key_A;
-  const bool exit = GetParam().key == Qt::Key_X;
-  EXPECT_EQ(arena.host.visible, start);
-  EXPECT_EQ(std::filesystem::exists(File()), start);
-  EXPECT_EQ(window.Help() != nullptr, help);
-  EXPECT_EQ(VisibleWindowsTitled(QStringLiteral("Vortlebee Help")).size(), help ? 1u : 0u);
-  ASSERT_EQ(dialogs.messages.size(), about ? 1u : 0u);
-  if (about) {
-    EXPECT_EQ(dialogs.messages[0].text, game::AboutText());
-    EXPECT_EQ(dialogs.messages[0].title, "About");
-    EXPECT_EQ(dialogs.messages[0].icon, platform::MessageIcon::Information);
-  }
-  EXPECT_EQ(endings, exit ? 1 : 0);
+  ExpectOnlyPressed(GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -375,6 +381,74 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"About", Qt::Key_A, &ui::IntroWindow::AboutButton},
                       KeyCase{"Exit", Qt::Key_X, &ui::IntroWindow::ExitButton}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The menu bar
+
+struct MenuItemCase {
+  const char* name;
+  QAction& (ui::MenuBar::*item)();
+  Qt::Key sameAsAccessKey;
+  // The desktop's standard key for the item; UnknownKey for none. Held as the
+  // name only: the keys are known once the application runs.
+  QKeySequence::StandardKey shortcut;
+};
+
+class MenuBarItems : public Menu, public ::testing::WithParamInterface<MenuItemCase> {};
+
+TEST_P(MenuBarItems, EachItemDoesWhatItsButtonDoesAndShowsItsShortcut) {
+  Open();
+  QAction& item = (window.Menus().*GetParam().item)();
+  const QKeySequence::StandardKey standard = GetParam().shortcut;
+  EXPECT_EQ(item.shortcut(),
+            standard == QKeySequence::UnknownKey ? QKeySequence() : QKeySequence(standard));
+  item.trigger();
+  Settle();
+  ExpectOnlyPressed(GetParam().sameAsAccessKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, MenuBarItems,
+    ::testing::Values(
+        MenuItemCase{"Start", &ui::MenuBar::StartItem, Qt::Key_S, QKeySequence::New},
+        MenuItemCase{"Quit", &ui::MenuBar::QuitItem, Qt::Key_X, QKeySequence::Quit},
+        MenuItemCase{"Help", &ui::MenuBar::HelpItem, Qt::Key_H, QKeySequence::HelpContents},
+        MenuItemCase{"About", &ui::MenuBar::AboutItem, Qt::Key_A, QKeySequence::UnknownKey}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Menu, MenuBarSitsAboveTheClientAreaInItsMenus) {
+  Open();
+  const ui::MenuBar& bar = window.Menus();
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.geometry().bottom() + 1, window.ClientArea().y());
+  EXPECT_EQ(window.height(), window.ClientArea().y() + 398);
+  QStringList menus;
+  for (const QAction* menu : bar.actions()) menus << menu->text();
+  EXPECT_EQ(menus, (QStringList{"&Game", "Se&ttings", "&Help"}));
+}
+
+// The sound switch of the menu is the arena's M: it keeps SOUND in scores.ini
+// beside the other keys, and shows what the arena last left.
+TEST_F(Menu, SoundItemSwitchesAndKeepsTheSound) {
+  const std::string other = "[GEN]\nDIF=2\n[OTHER]\nX=1\n";
+  WriteBytes(File(), other);
+  Open();
+  QAction& sound = window.Menus().SoundItem();
+  EXPECT_TRUE(sound.isCheckable());
+  EXPECT_EQ(sound.shortcut(), QKeySequence(Qt::Key_M));
+  ASSERT_TRUE(settings.soundOn);
+  sound.trigger();
+  EXPECT_FALSE(settings.soundOn);
+  EXPECT_FALSE(sound.isChecked());
+  EXPECT_EQ(ReadBytes(File()), "[GEN]\nDIF=2\nSOUND=0\n[OTHER]\nX=1\n");
+  sound.trigger();
+  EXPECT_TRUE(settings.soundOn);
+  EXPECT_EQ(ReadBytes(File()), "[GEN]\nDIF=2\nSOUND=1\n[OTHER]\nX=1\n");
+
+  settings.soundOn = false;  // the arena's M in a game
+  emit window.Menus().SettingsMenu().aboutToShow();
+  EXPECT_FALSE(sound.isChecked());
+}
 
 // The menu is an ordinary form for the keyboard: arrows move between the
 // option buttons of a group and Space presses the button that has the focus.
@@ -462,7 +536,8 @@ TEST_F(Menu, WithHelpOpenOptionsAndStartWorkAndHelpStays) {
 
 TEST_F(Menu, WindowsHaveTheirSizesCaptionsAndBorders) {
   Open();
-  EXPECT_EQ(window.size(), QSize(441, 398));
+  EXPECT_EQ(window.ClientArea().size(), QSize(441, 398));
+  EXPECT_EQ(window.size(), QSize(441, window.ClientArea().y() + 398));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
   EXPECT_EQ(window.windowTitle(), "Vortlebee");
   EXPECT_EQ(window.windowType(), Qt::Tool);
@@ -558,7 +633,8 @@ TEST_F(Menu, EveryCaptionFitsItsControl) {
         << caption.toStdString();
   }
   // No control of the menu reaches outside the window.
-  for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  for (const QWidget* child :
+       window.ClientArea().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     EXPECT_LE(child->geometry().right(), window.width() - 1) << child->metaObject()->className();
   }
   // Each help text fits its label's box, wrapped within the window.

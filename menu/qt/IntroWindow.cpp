@@ -9,6 +9,7 @@
 #include <span>
 
 #include "menu/qt/HelpWindow.h"
+#include "menu/qt/MenuBar.h"
 #include "menu/qt/WindowLook.h"
 #include "platform/Services.h"
 
@@ -126,23 +127,31 @@ IntroWindow::IntroWindow()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(QString::fromUtf8(platform::kProgramTitle));
-  setFixedSize(kClientWidth, kClientHeight);
   PaintWhite(*this);
   setFont(platform::DefaultLabelFont());
   onEndProgram = [] { QCoreApplication::exit(0); };
 
-  lblFernwick = MakeLabel(this, "Brackenhall's", 80, 0, 265, 17, Qt::AlignHCenter);
+  // The menu bar sits above the client area, which keeps its size and the
+  // places of its controls.
+  menuBar_ = new MenuBar(this);
+  const int barHeight = menuBar_->sizeHint().height();
+  menuBar_->setGeometry(0, 0, kClientWidth, barHeight);
+  client_ = new QWidget(this);
+  client_->setGeometry(0, barHeight, kClientWidth, kClientHeight);
+  setFixedSize(kClientWidth, barHeight + kClientHeight);
+
+  lblFernwick = MakeLabel(client_, "Brackenhall's", 80, 0, 265, 17, Qt::AlignHCenter);
   SetTextColour(*lblFernwick, QColor(255, 128, 0));
-  lblTitle = MakeLabel(this, "Vortlebee", 8, 8, 425, 41, Qt::AlignHCenter);
+  lblTitle = MakeLabel(client_, "Vortlebee", 8, 8, 425, 41, Qt::AlignHCenter);
   lblTitle->setFont(PixelFont(kArialBlack, kPixels26Point, QFont::Black));
 
   auto* optionStyle = new OptionButtonStyle;
   optionStyle->setParent(this);
-  framGameType = MakeFrame(this, "Game Type", 48, 73);
-  framSpeed = MakeFrame(this, "Speed", 136, 41);
-  framSize = MakeFrame(this, "Arena Starting Size", 192, 41);
-  framDifficulty = MakeFrame(this, "Difficulty (Depends on Game Type)", 248, 41);
-  framControl = MakeFrame(this, "Control Style", 304, 41);
+  framGameType = MakeFrame(client_, "Game Type", 48, 73);
+  framSpeed = MakeFrame(client_, "Speed", 136, 41);
+  framSize = MakeFrame(client_, "Arena Starting Size", 192, 41);
+  framDifficulty = MakeFrame(client_, "Difficulty (Depends on Game Type)", 248, 41);
+  framControl = MakeFrame(client_, "Control Style", 304, 41);
   groups_[IndexOf(OptionGroup::GameType)] = MakeOptions(this, framGameType, kGameTypes, 0);
   groups_[IndexOf(OptionGroup::Speed)] = MakeOptions(this, framSpeed, kSpeeds, 1);
   groups_[IndexOf(OptionGroup::Size)] = MakeOptions(this, framSize, kSizes, 1);
@@ -152,20 +161,20 @@ IntroWindow::IntroWindow()
     for (QAbstractButton* button : group->buttons()) button->setStyle(optionStyle);
 
   const QFont bold = PixelFont(kSansSerif, kPixels8Point, QFont::Bold);
-  lblGen[0] = MakeLabel(this, "Current High Score:", 0, 352, 97, 17);
-  lblHighScore = MakeLabel(this, "0", 96, 352, 57, 17);
+  lblGen[0] = MakeLabel(client_, "Current High Score:", 0, 352, 97, 17);
+  lblHighScore = MakeLabel(client_, "0", 96, 352, 57, 17);
   lblHighScore->setFont(bold);
-  lblGen[1] = MakeLabel(this, "High Score Multiplier:", 0, 368, 113, 17);
-  lblMult = MakeLabel(this, "1", 104, 368, 33, 17);
+  lblGen[1] = MakeLabel(client_, "High Score Multiplier:", 0, 368, 113, 17);
+  lblMult = MakeLabel(client_, "1", 104, 368, 33, 17);
   lblMult->setFont(bold);
-  lblGen[2] = MakeLabel(this, "Version 1.41", 368, 384, 73, 17);
+  lblGen[2] = MakeLabel(client_, "Version 1.41", 368, 384, 73, 17);
   lblGen[2]->setFont(bold);
 
   // The buttons lie above the labels they touch.
-  cmdStart = MakeButton(this, "&Start", 144);
-  cmdHelp = MakeButton(this, "&Help", 216);
-  cmdAbout = MakeButton(this, "&About", 288);
-  cmdExit = MakeButton(this, "E&xit", 360);
+  cmdStart = MakeButton(client_, "&Start", 144);
+  cmdHelp = MakeButton(client_, "&Help", 216);
+  cmdAbout = MakeButton(client_, "&About", 288);
+  cmdExit = MakeButton(client_, "E&xit", 360);
   lblGen[2]->lower();
 }
 
@@ -185,6 +194,23 @@ void IntroWindow::Attach(game::frmIntro& form, platform::FormWindow* arena) {
   connect(cmdHelp, &QPushButton::clicked, this, [&form] { form.cmdHelp_Click(); });
   connect(cmdAbout, &QPushButton::clicked, this, [&form] { form.cmdAbout_Click(); });
   connect(cmdExit, &QPushButton::clicked, this, [&form] { form.cmdExit_Click(); });
+  ConnectMenuBar(form);
+}
+
+void IntroWindow::ConnectMenuBar(game::frmIntro& form) {
+  // Each item does what its button does.
+  connect(&menuBar_->StartItem(), &QAction::triggered, cmdStart, &QPushButton::click);
+  connect(&menuBar_->QuitItem(), &QAction::triggered, cmdExit, &QPushButton::click);
+  connect(&menuBar_->HelpItem(), &QAction::triggered, cmdHelp, &QPushButton::click);
+  connect(&menuBar_->AboutItem(), &QAction::triggered, cmdAbout, &QPushButton::click);
+  // The arena's M may have switched the sound since the menu last showed it.
+  QAction& sound = menuBar_->SoundItem();
+  connect(&menuBar_->SettingsMenu(), &QMenu::aboutToShow, this,
+          [&form, &sound] { sound.setChecked(form.SoundOn()); });
+  connect(&sound, &QAction::triggered, this, [&form, &sound] {
+    form.SwitchSound();
+    sound.setChecked(form.SoundOn());
+  });
 }
 
 QButtonGroup& IntroWindow::Group(OptionGroup group) {

@@ -21,6 +21,7 @@
 namespace ui {
 
 class HelpWindow;
+class MenuBar;
 
 class IntroWindow final : public QWidget, public game::MenuView {
  public:
@@ -52,10 +53,17 @@ class IntroWindow final : public QWidget, public game::MenuView {
   QPushButton& ExitButton() { return *cmdExit; }
   QLabel& MultiplierLabel() const { return *lblMult; }
   QLabel& HighScoreLabel() const { return *lblHighScore; }
+  MenuBar& Menus() { return *menuBar_; }
+  // The area below the menu bar that holds the choices and buttons.
+  QWidget& ClientArea() { return *client_; }
   // The help window once Help has been pressed, else null.
   HelpWindow* Help() const { return help_.get(); }
 
  private:
+  void ConnectMenuBar(game::frmIntro& form);
+
+  MenuBar* menuBar_ = nullptr;
+  QWidget* client_ = nullptr;
   QLabel* lblFernwick = nullptr;
   QLabel* lblTitle = nullptr;
   QGroupBox* framGameType = nullptr;
