@@ -47,7 +47,7 @@ GameApp::GameApp()
   arenaWindow.SetBackground(&platform::LoadArenaPictures().picCircles);
   ShowAtChosenZoom();
   menuWindow.Attach(menu, &arenaWindow);
-  ui::MakeViewActions(menuWindow, arenaWindow);
+  ui::AddViewMenu(menuWindow.Menus(), arenaWindow);
   arena.SetMenuWindow(&menuWindow.Host());
 }
 
