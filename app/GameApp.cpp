@@ -65,7 +65,7 @@ GameApp::GameApp()
   arenaWindow.SetBackground(&platform::LoadArenaPictures().picCircles);
   ShowAtChosenZoom();
   menuWindow.Attach(menu, &arenaWindow);
-  ui::MakeViewActions(menuWindow, arenaWindow);
+  ui::AddViewMenu(menuWindow.Menus(), arenaWindow);
   arena.SetMenuWindow(&menuWindow.Host());
   QAction* keys = menuWindow.Menus().SettingsMenu().addAction(QStringLiteral("Configure &Keys…"));
   QObject::connect(keys, &QAction::triggered, [this] { ConfigureKeys(); });

@@ -101,7 +101,9 @@ for type in "${types[@]}"; do
       [ "$type" != idle ] || what=(--idle)
       [ "$type" = idle ] || read -r -a shown_as <<<"$(view_options "$view")"
       [ "$type" != idle ] || shown_as=()
-      line=$("$program" "$seconds" --x11 "${what[@]}" "${shown_as[@]}" 2>"$work/err" |
+      # A run that never reports (a game paused by a focus change) is given up.
+      line=$(timeout $((seconds + 30)) "$program" "$seconds" --x11 "${what[@]}" "${shown_as[@]}" \
+        2>"$work/err" |
         grep '^RESULT' || true)
       if [ -z "$line" ]; then
         echo "measure-play: type $type gave no result:" >&2

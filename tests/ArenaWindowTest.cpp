@@ -555,9 +555,10 @@ TEST_F(SmallArenaWindow, AtEveryZoomEveryArenaPixelIsAnEqualBlock) {
                        [](int, int) { return Rgb{0}; }),
               "")
         << "zoom " << zoom << " at " << ratio;
-    // A frame that changes nine arena pixels sends their blocks alone.
+    // A frame that changes nine arena pixels sends their blocks alone
+    // (counted in Qt's pixels).
     Fill(100, 50, 3, 3, platform::MakeRgb(255, 0, 0));
-    EXPECT_EQ(SentByFrame(), 9 * zoom * zoom) << "zoom " << zoom;
+    EXPECT_NEAR(SentByFrame(), 9 * zoom * zoom / (ratio * ratio), 1) << "zoom " << zoom;
     EXPECT_EQ(
         Mismatch(Shown(window), buffer, ArenaLayout{zoom, 0, 0},
                  QRect(99 * zoom, 49 * zoom, 5 * zoom, 5 * zoom), [](int, int) { return Rgb{0}; }),

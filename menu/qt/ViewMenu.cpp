@@ -18,18 +18,16 @@ constexpr Item kItems[] = {{"Zoom &In", ViewAction::ZoomIn},
 
 }  // namespace
 
-QList<QAction*> MakeViewActions(QWidget& window, platform::QtArenaWindow& arena) {
-  QList<QAction*> actions;
+QMenu& AddViewMenu(MenuBar& bar, platform::QtArenaWindow& arena) {
+  auto* view = new QMenu(QStringLiteral("&View"), &bar);
   for (const Item& item : kItems) {
-    auto* action = new QAction(QString::fromUtf8(item.caption), &window);
+    QAction* action = view->addAction(QString::fromUtf8(item.caption));
     action->setShortcuts(platform::ViewKeysOf(item.action));
-    action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, &window,
+    QObject::connect(action, &QAction::triggered, view,
                      [&arena, which = item.action] { arena.Do(which); });
-    actions.push_back(action);
   }
-  window.addActions(actions);
-  return actions;
+  bar.insertMenu(bar.SettingsMenu().menuAction(), view);
+  return *view;
 }
 
 }  // namespace ui

@@ -1,16 +1,16 @@
 #pragma once
-// The View menu's items: Zoom In, Zoom Out, Actual Size and Full Screen, each
-// with the desktop's standard keys, doing what the same keys do in the arena.
+// The View menu of the menu window's menu bar: Zoom In, Zoom Out, Actual Size
+// and Full Screen, each with the desktop's standard keys, doing what the same
+// keys do in the arena.
 
-#include <QAction>
-#include <QList>
-#include <QWidget>
+#include <QMenu>
 
+#include "menu/qt/MenuBar.h"
 #include "platform/qt/QtArenaWindow.h"
 
 namespace ui {
 
-// The items, owned by window, whose keys work wherever window has the focus.
-QList<QAction*> MakeViewActions(QWidget& window, platform::QtArenaWindow& arena);
+// Puts the View menu into the bar, after Game.
+QMenu& AddViewMenu(MenuBar& bar, platform::QtArenaWindow& arena);
 
 }  // namespace ui

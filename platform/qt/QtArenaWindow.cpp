@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 
-// Where the pause label sits, from the arena's top left.
+// Where the pause label sits, in arena pixels.
 constexpr QPoint kLabelAt(8, 8);
 const Backdrop kFullScreenBackdrop{kBlack, nullptr};
 
@@ -136,11 +136,12 @@ QLabel& QtArenaWindow::ScoreLabel() {
   return *label_;
 }
 
+// A game is shown in a window; a full screen begins at its first frame, as
+// if the player had asked for it then: a window that goes full screen as it
+// is mapped may lose the focus for a moment, and the game would pause as it
+// starts.
 void QtArenaWindow::Show() {
-  if (fullScreen_) FreeSize();
-  const Qt::WindowStates state = widget_->windowState();
-  widget_->setWindowState(fullScreen_ ? state | Qt::WindowFullScreen
-                                      : state & ~Qt::WindowFullScreen);
+  widget_->setWindowState(widget_->windowState() & ~Qt::WindowFullScreen);
   fitPending_ = true;
   host_->Show();
   TakeRealPosition();
@@ -224,9 +225,9 @@ void QtArenaWindow::SetFullScreen(bool on) {
   if (!widget_->isVisible()) return;
   if (on) {
     FitFullScreen();
-    FreeSize();
-    widget_->showFullScreen();
+    FillScreen();
   } else {
+    host_->ExpectFocusFlicker();
     widget_->showNormal();
     resizePending_ = true;
     ApplySize();
@@ -236,9 +237,11 @@ void QtArenaWindow::SetFullScreen(bool on) {
 }
 
 // The window's fixed size would keep it from filling the screen.
-void QtArenaWindow::FreeSize() {
+void QtArenaWindow::FillScreen() {
   widget_->setMinimumSize(0, 0);
   widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  host_->ExpectFocusFlicker();
+  widget_->showFullScreen();
 }
 
 void QtArenaWindow::Do(ViewAction action) {
@@ -271,7 +274,10 @@ void QtArenaWindow::Do(ViewAction action) {
 void QtArenaWindow::Refresh() {
   // A picture a shake moved comes back at the first frame without a move.
   if (!std::exchange(movedThisFrame_, false)) AnchorPicture();
-  if (std::exchange(fitPending_, false) && fullScreen_) FitFullScreen();
+  if (std::exchange(fitPending_, false) && fullScreen_) {
+    FitFullScreen();
+    if (!widget_->isFullScreen()) FillScreen();
+  }
   SendFrame();
   if (onFrameSent) onFrameSent();
   ApplySize();
@@ -299,7 +305,9 @@ void QtArenaWindow::SendFrame() {
     shownLayout_ = layout;
     ForgetScreen();
     const double ratio = DevicePixelRatio();
-    label_->move(QPoint(qRound(layout.originX / ratio), qRound(layout.originY / ratio)) + kLabelAt);
+    // The label stays on the same arena pixel.
+    const QPoint at = kLabelAt * layout.zoom + QPoint(layout.originX, layout.originY);
+    label_->move(QPoint(qRound(at.x() / ratio), qRound(at.y() / ratio)));
   }
   ArenaSurface* surface = ShownSurface();
   std::vector<PixelBox> boxes = ChangesToSend(layout);
@@ -348,7 +356,9 @@ QRegion QtArenaWindow::LogicalRegion(const std::vector<PixelBox>& boxes) const {
 }
 
 void QtArenaWindow::CountSent(const std::vector<PixelBox>& boxes) {
-  for (const PixelBox& box : boxes) pixelsSent_ += box.Area();
+  const double ratio = DevicePixelRatio();
+  for (const PixelBox& box : boxes)
+    pixelsSent_ += static_cast<double>(box.Area()) / (ratio * ratio);
 }
 
 void QtArenaWindow::ForgetScreen() {

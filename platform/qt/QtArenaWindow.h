@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,8 +58,9 @@ class QtArenaWindow final : public ArenaWindow {
   // inside the arena window, or the arena window itself while the pause
   // label is up or where that window cannot be used.
   QWindow& ShowingWindow();
-  // How many device pixels the frames have sent to the display so far.
-  int64_t PixelsSent() const { return pixelsSent_; }
+  // How many of Qt's pixels the frames have sent to the display so far (on
+  // a scaled screen, a pixel of Qt's is several device pixels).
+  int64_t PixelsSent() const { return std::llround(pixelsSent_); }
   // Called when the window has asked the window system to move it or give
   // it a new size.
   std::function<void()> onGeometryAsked;
@@ -100,8 +102,8 @@ class QtArenaWindow final : public ArenaWindow {
   QSize ClientSize();
   PixelBox ClientDeviceBox();
   void FitFullScreen();
-  // Lets the window take any size, as a full screen must.
-  void FreeSize();
+  // Makes the window a full screen.
+  void FillScreen();
   int ShownZoom() const;
   const Backdrop& BackdropNow() const;
   void TakeRealPosition();
@@ -134,7 +136,7 @@ class QtArenaWindow final : public ArenaWindow {
   // Owned by the arena window's own window, which goes with the widget.
   QPointer<ArenaSurface> surface_;
   bool surfaceRefused_ = false;
-  int64_t pixelsSent_ = 0;
+  double pixelsSent_ = 0;
 
   int zoom_ = 1;
   bool fullScreen_ = false;

@@ -14,6 +14,9 @@ namespace {
 // The form whose window was last the program's active one.
 QtFormHost* lastActiveForm = nullptr;
 
+// How long the focus may flicker while a window becomes a full screen.
+constexpr int kFlickerMs = 1000;
+
 }  // namespace
 
 int VirtualKeyOf(int qtKey) {
@@ -69,8 +72,23 @@ void QtFormHost::QueueActivate() {
   });
 }
 
+void QtFormHost::ExpectFocusFlicker() {
+  flickerEnds_.setRemainingTime(kFlickerMs);
+}
+
 void QtFormHost::OnApplicationState(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive || !loaded_) return;
+  if (flickerEnds_.hasExpired()) {
+    Deactivate();
+    return;
+  }
+  QPointer<QWidget> alive(&widget_);
+  QTimer::singleShot(kFlickerMs / 2, &widget_, [this, alive] {
+    if (alive && loaded_ && qGuiApp->applicationState() != Qt::ApplicationActive) Deactivate();
+  });
+}
+
+void QtFormHost::Deactivate() {
   // A key held down now is released in the other program: this window
   // would never hear of it, and the worm would go on turning.
   for (const int code : std::exchange(held_, {})) events_.Form_KeyUp(code, 0);

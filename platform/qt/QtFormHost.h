@@ -2,6 +2,7 @@
 // A form's window on Qt: the host that gives the form its Load, Activate,
 // Unload and key events.
 
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,12 @@ class QtFormHost : public QObject, public FormWindow {
   bool IsLoaded() const { return loaded_; }
   QWidget& Widget() { return widget_; }
 
+  // The window is about to become a full screen or a window again: the
+  // window manager may take the focus away for a moment, which is no switch
+  // to another program. For the next second, the program losing the focus
+  // counts only if it has not come back half a second later.
+  void ExpectFocusFlicker();
+
   // What the close box does; by default it unloads the form.
   std::function<void()> onCloseBox;
   // The window's keys go to these controls by name, which pass on the
@@ -53,6 +60,7 @@ class QtFormHost : public QObject, public FormWindow {
   void QueueActivate();
   bool TakeKey(const QKeyEvent& key);
   void OnApplicationState(Qt::ApplicationState state);
+  void Deactivate();
 
   FormEvents& events_;
   QWidget& widget_;
@@ -62,6 +70,7 @@ class QtFormHost : public QObject, public FormWindow {
   // form, by name for the controls.
   std::set<int> held_;
   std::set<std::string> heldNames_;
+  QDeadlineTimer flickerEnds_{0};  // expired
 };
 
 }  // namespace platform

@@ -2,18 +2,28 @@
 
 namespace platform {
 
+namespace {
+
+// The desktop's keys for a standard action, then ours where they lack them.
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey standard, const QKeySequence& ours) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+  if (!keys.contains(ours)) keys << ours;
+  return keys;
+}
+
+}  // namespace
+
 QList<QKeySequence> ViewKeysOf(ViewAction action) {
   switch (action) {
     case ViewAction::ZoomIn:
       // Ctrl+= is Ctrl++ without Shift on most keyboards.
-      return QKeySequence::keyBindings(QKeySequence::ZoomIn)
-             << QKeySequence(Qt::CTRL | Qt::Key_Equal);
+      return StandardKeys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal));
     case ViewAction::ZoomOut:
-      return QKeySequence::keyBindings(QKeySequence::ZoomOut);
+      return StandardKeys(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus));
     case ViewAction::ActualSize:
       return {QKeySequence(Qt::CTRL | Qt::Key_0)};
     case ViewAction::FullScreen:
-      return QKeySequence::keyBindings(QKeySequence::FullScreen) << QKeySequence(Qt::Key_F11);
+      return StandardKeys(QKeySequence::FullScreen, QKeySequence(Qt::Key_F11));
     case ViewAction::LeaveFullScreen:
       return {QKeySequence(Qt::Key_Escape)};
     case ViewAction::None:
