@@ -14,7 +14,7 @@
 
 #include "platform/Controls.h"
 #include "platform/sdl/SdlPads.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 #include "tests/VirtualPad.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/Controls.h"
 #include "platform/qt/KeyNames.h"
 #include "platform/qt/QtArenaWindow.h"
-#include "tests/ArenaHarness.h"
+#include "sim/ArenaHarness.h"
 #include "tests/TempFolder.h"
 
 namespace {
