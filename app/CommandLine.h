@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the player may ask of the program as it starts: read before anything
 // of Qt's windows is touched, so that --help and --version answer on a

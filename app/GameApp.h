@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The whole program wired together on the real machine: Qt windows, the
 // system clock, SDL audio, and the forms of the menu and the arena.

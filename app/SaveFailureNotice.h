@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The box that tells the player, once a run, that a save failed. It waits
 // until no game is on the screen, so that it comes after the game's own

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Everything the arena keeps about the game in play. It lives for the whole
 // run: fields the setup does not set carry over into the next game.

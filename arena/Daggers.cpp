@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Daggar Drop: daggers fall from the top and make the worm grow where they
 // strike its body.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules that belong to one game type alone: the shrinking window, the
 // apple it pushes away, and the worm that starves in The Diet of Worms.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two ends of a level: through the open door, or death.
 
 #include "arena/ArenaForm.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Whoever keeps a game as it is played hears of it here: its start, each key
 // the arena handled, each level done and its end.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The arena window's life: the setup of a game, activation and unload.
 
 #include "arena/ArenaForm.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Collisions: the box overlap test, the body probe, the walls and the door.
 
 #include <algorithm>

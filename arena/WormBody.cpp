@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The worm's body ring and the order of one frame's drawing.
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one frame costs: an ordinary frame, a frame with a full redraw, and
 // the dearest of all, a Daggar Drop frame with six daggers over a long body.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How much the real game costs while it is played: the real program, Start
 // pressed on the menu with the chosen game type and Medium everywhere else,
 // the worm sent up the middle and then the Right arrow held so that it circles

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What every fuzz target needs: a broken invariant stops the run with a line
 // saying which, and one scratch folder that lives as long as the process.

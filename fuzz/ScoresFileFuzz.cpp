@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes at all as scores.ini: the menu's start-up load through the real
 // INI layer and the real menu form, then a Start and a second start-up.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as the headless driver's input: as a script file and as the lines
 // of its interactive mode.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A whole game as it was played: what it started from, every key the arena
 // handled and every clock reading its random numbers took, and how it ended.

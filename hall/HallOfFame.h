@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The hall of fame: the ten best finished games of each game type by the
 // score shown, each with the replay it is kept as. Kept in hall.ini:

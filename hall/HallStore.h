@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The hall of fame's files in the settings folder: hall.ini and the replays
 // beside it. Every write goes through the same safe replacement as scores.ini.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A kept game played again: its clock readings given back in order, and the
 // check that the game played back is the game that was kept.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A kept game as a replay file: plain text, a header of "word value" lines,
 // then one event a line in the headless driver's script form ("12 down Left",

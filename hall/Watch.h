@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A kept game watched in the arena window: the game is set up from the record
 // and its keys are handed to the arena at the frames they were handled, while

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The menu window frmIntro: the player's choices, the multiplier, and Start.
 // The window itself (menu/qt) shows what this form decides.

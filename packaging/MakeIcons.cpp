@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // make-icons FOLDER ID: draws the program's icon into the hicolor theme under
 // FOLDER, as FOLDER/hicolor/NxN/apps/ID.png at every launcher size and
 // FOLDER/hicolor/scalable/apps/ID.svg, from the code that draws the window

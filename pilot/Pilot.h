@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The pilot: a player that steers the worm with the arrows, looking ahead in
 // the back buffer every frame. The soak, the whole-game tests and the play

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one place where the player's keys and gamepads become the arena's
 // actions. Both arrive between frames, in the event pump's pass, and reach the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Windows as the game sees them: a form owns its event handlers; a window
 // host shows, hides and unloads it and delivers its events.

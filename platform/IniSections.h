@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A whole INI text read at once, as SimpleIni reads it: for files the game
 // writes whole (the hall of fame), not for scores.ini, whose every byte the

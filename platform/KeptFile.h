@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The files the game keeps between runs: scores.ini and any it keeps beside
 // it. Every change of one is a read-modify-write that holds the file's lock,

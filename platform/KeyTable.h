@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The keys the player has chosen for the arena's five actions: a first and a
 // second key for each, kept in the [KEYS] section of scores.ini.

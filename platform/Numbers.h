@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The numeric rules every part of the game shares: how coordinates become
 // pixels, where single precision is used for a comparison, and how the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The pace of the game's time: the clock the frame loop reads and the waits
 // it asks the pump for, run a whole number of times faster than the

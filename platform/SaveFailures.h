@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A file the game keeps that could not be saved is said to the player once a
 // run, naming the folder and why in plain words. Later failures in the same

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the screen shows of the back buffer. A frame draws the walls, the
 // apple and the score again over themselves and moves the worm by a few

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The small services the game asks of the operating system, each behind an
 // interface so that tests and the headless driver can stand in for them.

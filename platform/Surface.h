@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The arena's back buffer: our own RGB pixel memory of the client area, with
 // the raster operations the game draws with and reads collisions back from.

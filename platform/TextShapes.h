@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Which pixels a text covers in a font, as Qt draws the whole text; the few
 // texts drawn last are kept, as the same score is written every frame.

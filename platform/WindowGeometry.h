@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A window's outer position and size in twips, held as real numbers so that
 // changes smaller than a pixel add up. The client area follows from the outer

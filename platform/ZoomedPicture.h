@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // How the arena's pixels lie on a window's device pixels: every arena pixel a
 // square of zoom x zoom device pixels, copied nearest neighbour, so the look

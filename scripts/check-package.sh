@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks the game as it is installed: the desktop entry and the metainfo,
 # the .deb and lintian, and an install test that plays the installed program
 # with a new user's folders. Needs the ordinary build in BUILD (default

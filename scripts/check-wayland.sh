@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Plays the real program on a Wayland compositor: weston's headless backend,
 # Qt's Wayland platform and the scripted player of the install test
 # (tests/package/ScriptedPlayer.cpp). The game must start, play a game to its

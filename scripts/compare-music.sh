@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Whether the music sounds the same in another build and this one: the first
 # minute of each of the sixteen tunes rendered by both builds' render-sound
 # (the game's own player on SDL's disk driver), compared with sox.

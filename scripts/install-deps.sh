@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs every Debian package needed to build, play and test the game.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
@@ -12,7 +17,7 @@ packages=(
   fonts-liberation2
   # fonts the text tests draw with besides the game's own
   fonts-dejavu-core fonts-urw-base35
-  clang-format
+  clang-format reuse
   xvfb xdotool imagemagick x11-utils
   # the game on a Wayland compositor: Qt's Wayland platform and weston
   qt6-wayland weston

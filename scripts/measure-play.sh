@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What the game costs while it is played on a real X display: starts Xvfb and
 # openbox on a free display, plays every game type at the default options
 # with build/bin/vortlebee-playcpu --x11, and prints a table.

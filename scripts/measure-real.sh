@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What the game costs a player, measured from outside: the built program
 # copied with its sounds into a fresh folder and started as a player starts
 # it, under Xvfb and openbox, with SDL's dummy audio driver (which mixes in

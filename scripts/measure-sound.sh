@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Measures how loud the game sounds, as the mixer hands it to the sound card:
 # the first minute of each of the sixteen tunes and the whole of each effect,
 # each played on its own through the game's SdlAudio on SDL's disk driver

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sets everything up on a fresh Debian machine, builds the game and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The long-running checks of the test command, in their short forms: a slice
 # of the soak in the sanitizer build (build-sanitize, which scripts/test.sh
 # builds first) and each fuzz target for about a minute. Longer forms:

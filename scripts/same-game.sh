@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Whether two builds play the same game: runs both drivers through the same
 # games and compares what they print and the arena's last picture, byte for
 # byte. For work on speed or tidiness that must not change a rule.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Brackenhall
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sets everything up on a fresh Debian machine, builds the game and runs
 # every test: once in an ordinary build, once under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -8,6 +13,8 @@ bash scripts/install-deps.sh
 
 # Every C++ file as clang-format writes it.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# Every file says its licence (REUSE layout: LICENSES/, SPDX headers, .reuse/dep5).
+reuse lint
 
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A game in the arena on the stand-ins for the machine: the real frmWorm,
 // the real back buffer and pictures, a virtual clock and recording dialogs

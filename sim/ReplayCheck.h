@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A kept game played headless: the driver takes its options, seed and keys
 // from the replay file, and afterwards says whether the game played is the

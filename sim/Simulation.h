@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A whole game run headless: the real menu form and arena on the stand-ins
 // for the machine, on a virtual clock that moves one millisecond per pump

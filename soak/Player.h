@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The soak's player: decides once per frame which arrow to hold. It mixes
 // careful play (the pilot heading for the apple or the open door), wandering

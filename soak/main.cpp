@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vortlebee-soak: the game played headless for a long time, on the same
 // stand-ins as vortlebee-sim, with the rules checked after every frame.
 //

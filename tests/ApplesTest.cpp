@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Apples: where a new one may go, what eating one does in each game type,
 // and the door that the tenth apple opens.
 

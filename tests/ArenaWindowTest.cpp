@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real arena window on the offscreen platform: the game runs on the real
 // clock and Qt's event pump, keys come in as Qt key events, and what the
 // window shows is read back from the widget itself.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The box overlap test, the walls and the door, and the worm running into
 // its own body: one movement step at a time, on the real back buffer.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's command line: --help and --version answer and end, even on a
 // machine without a display, and a mistake is said with the usage and ends
 // with status 2.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Daggar Drop: where daggers drop, when they land, and the growth they give
 // where they strike the worm.
 

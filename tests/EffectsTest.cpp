@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sound effects, music and the window shake, as the game asks for them.
 
 #include <gtest/gtest.h>

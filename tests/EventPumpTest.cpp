@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The event pump on Qt: a pass that waits sleeps until the tick counter shows
 // as many more milliseconds as it was given, then handles whatever came
 // meanwhile; an answer expected from the window system is taken in a little

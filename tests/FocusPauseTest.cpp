@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game pauses by itself when the player switches to another program:
 // exactly as P pauses it, and only P resumes it. Focus moving to one of the
 // program's own message boxes, a game already paused, and the time between

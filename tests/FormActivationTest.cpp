@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // When the program's windows get their Activate event on Qt: after the code
 // that showed them has returned, and when the player moves between the
 // program's windows; never when a message box closes or when the player

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame loop, the keyboard and steering: when a frame is due, how the
 // arrow keys turn the worm, P and F1, and loops nested inside each other.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the game finds its sounds and keeps scores.ini: beside the program in
 // a build tree or portable copy, in shared read-only folders and the user's
 // own data folder when installed; and the user's folder made on first save.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of single game types: the shrinking window and the apple it
 // pushes away, the starving worm of The Diet of Worms, and Survival's score.
 

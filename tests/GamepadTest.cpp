@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A gamepad plays the arena through SDL's game-controller layer, on a virtual
 // pad with no hardware: the d-pad and the left stick turn, Start pauses and
 // resumes, Back shows the apple, a pad pulled out pauses the game, and a game

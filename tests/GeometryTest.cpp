@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The arena window's geometry: outer size and position in twips held as real
 // numbers, the client area that follows from it at once, and the back buffer
 // that keeps the client's size.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The hall of fame and its files: places by the score shown, the earlier
 // game higher on a tie, ten places a game type with the replays of those that
 // fall out removed, renames, and files that are not ours set aside once.

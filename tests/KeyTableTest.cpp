@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keys the player chose: binding a key to an action's place, the keys
 // the program keeps for itself, and the [KEYS] section of scores.ini, read
 // back with a fallback for each place and written without touching any other

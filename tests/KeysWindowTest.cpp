@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Keys window on the real widgets: a click on a key's place and a press
 // of another key sets it, refusals are worded, "Defaults" brings the default
 // keys back, OK keeps the keys in scores.ini beside what else it holds, and

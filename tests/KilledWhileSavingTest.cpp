@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real driver killed with SIGKILL at random moments of a game that starts
 // (writing the choices) and ends with a new high score (writing the score),
 // many times over. Whenever it dies, scores.ini must be whole: exactly the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two ends of a level: the open door leading to the next one, and the
 // game over with its messages and the stored high score.
 

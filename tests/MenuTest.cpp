@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menu window on Qt's offscreen platform: the start-up load from
 // scores.ini, the multiplier, Start, the return from a game, the access keys,
 // and the help window.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program started where it has no display to open a window on: one
 // plain line on the standard error and status 1, not Qt's abort with its
 // core dump.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The numeric rules the whole game shares: coordinates rounded to pixels with
 // halves going to the even neighbour, comparisons made in single precision,
 // counters that refuse to overflow, and the way numbers are written out.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole session with a gamepad only, in the real program: the south button
 // starts the game from the menu, the pad steers, pauses, resumes and shows
 // the apple, and the south button answers every message box until the menu

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checks the committed arena pictures in assets/pictures against what the
 // game expects of them: sizes, pure-black surrounds matching the masks, and a
 // light background that repeats without a seam.

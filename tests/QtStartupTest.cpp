@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt settings the game chooses before the application starts, and the
 // user's own choices in the environment, which stay.
 

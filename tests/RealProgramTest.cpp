@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program as the player gets it: the real wiring of app/ with Qt's
 // message boxes, and the program itself ended by the signals a desktop sends.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The replay file: what it keeps comes back exactly, and text that is not a
 // replay, or one of other rules, is refused with a reason.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Kept games played back: a game played headless with a recorder listening
 // is written as a replay file, read again and played by the driver's replay
 // check on a clock that starts elsewhere; it must be the same game to its

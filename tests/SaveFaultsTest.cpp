@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A game that ends while the settings folder can't take the new high score:
 // not writable, full, gone, or a file in its place. The game plays on to the
 // menu with only its usual messages, the score stays in memory, and the old

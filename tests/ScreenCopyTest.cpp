@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sending the screen only what changed: the boxes the back buffer notes as
 // drawn into, and the copy of what the screen shows that turns them into
 // the boxes that really differ. A screen that is sent only those boxes must

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The setup of a game in the arena window: the values each game type starts
 // with, what it leaves from an earlier game, the arena's size and the start
 // point, the first heading, the music, and that it runs once per Start.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vortlebee-sim as other tools use it: its command line, its script, its
 // interactive mode and the lines it prints.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's sound files and the SDL_mixer player: every file is well formed
 // and of the right length, and each one really sounds when the mixer plays it.
 // The mixer runs on SDL's "disk" driver; what it mixes is captured from the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // M in the arena switches every sound off and on. Off, nothing reaches the
 // audio layer, yet the game picks its tunes as always, so that switching on
 // again plays the current level's tune from its beginning. The choice is kept

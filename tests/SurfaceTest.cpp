@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The back buffer and the pictures: the raster operations per channel,
 // clipping at every edge, reading pixels back, keeping content on resize,
 // text, what a copy reads beyond a picture's own edge, and copies made again

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tests run with a Qt application on the offscreen platform, so that
 // real windows and text drawing work without a display.
 

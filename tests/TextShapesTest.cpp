@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A text's shape must cover exactly the pixels Qt's drawing of the whole text
 // covers on an image of its own: the score's pixels take part in collisions.
 // Scores, words with pairs fonts kern or join, and the edge cases, in the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two copies of the game saving into one folder at once: every change of a
 // kept file holds its lock from the read to the rename, so neither copy
 // undoes the other's keys; a lock left by a copy that was killed is taken

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menu window's View menu: its place in the bar, its items with the
 // desktop's standard keys beside them, and what they do to the arena window.
 

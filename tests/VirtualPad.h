@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A gamepad that exists only in SDL: a virtual joystick with every button and
 // axis of a game controller, which SDL's controller layer maps as such. Needs

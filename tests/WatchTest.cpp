@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Games played in the real program are kept and watched again in its arena
 // window: the keys reach the arena through Qt at chosen frames (a pause, F1
 // and M among them), the game is written as replays/last.txt, and watching

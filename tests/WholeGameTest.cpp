@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole games of every game type, from the menu's Start to the game over and
 // back to the menu, played by the pilot holding the arrows.
 

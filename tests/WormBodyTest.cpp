@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The worm's body: the ring of points, growth, the tail that follows the
 // head, full redraws, the score text, and the body pixels in the real back
 // buffer that the collision probe reads.

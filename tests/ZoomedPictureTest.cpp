@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the arena's pixels are laid out on a window's device pixels, the zoom a
 // screen gets when the player has chosen none, and the zoom kept in
 // scores.ini.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One tune from its description: the melodies, the form, the arrangement and
 // the conductor track, as the bytes of a MIDI file.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The form of a tune: its sections (intro, A, B, interlude, outro), the
 // chords that fill them and the notes of its melodies, on one time grid.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Keys, scales and chords: what the tunes' chord progressions are written in
 // (Roman numerals) and what the melody and the accompaniment draw notes from.

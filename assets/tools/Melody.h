@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The melodies: one-bar rhythms to build phrases from, phrases written over a
 // section's chords by a plan, and the ornaments of a phrase's return.

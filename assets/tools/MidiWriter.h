@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Standard MIDI files of format 1: a track per part, notes given by start and
 // length, written as note-on and note-off events in a fixed order.

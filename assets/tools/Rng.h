@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one random source of the sound tool: every effect and tune starts it
 // from a fixed seed, so every run writes the same bytes.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The sixteen level tunes as data: pace, key, instruments, styles, chord
 // progressions, form and seed of each. Composer.cpp turns one into a file.

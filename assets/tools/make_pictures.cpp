@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Regenerate the arena's pictures with: make-pictures assets/pictures
 //
 // Draws every bitmap the arena uses and writes them as RGB PNG files. The output

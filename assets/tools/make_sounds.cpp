@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Regenerate the files with: make-sounds assets/sounds
 //
 // Makes every sound the game plays: the two effects (gulp.wav, explosion.wav)

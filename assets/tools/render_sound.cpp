@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Usage: render-sound FILE SECONDS OUT.raw
 //
 // Plays one of the game's sounds (a .wav effect or a .mid tune) through the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Hall of Fame window: a tab for each game type listing its ten best
 // games (place, name, score, level, length, date, choices), with Watch,

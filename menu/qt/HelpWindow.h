@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The help window frmHelp: thirteen fixed texts on a white fixed window with a
 // client area of 800 x 457. It has no code of its own; the menu opens it

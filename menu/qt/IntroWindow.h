@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The menu window frmIntro as the player sees it: a white fixed tool window
 // with a client area of 441 x 398 holding the title, the five option groups,

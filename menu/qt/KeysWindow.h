@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Keys window: the arena's five actions, each with a first and a second
 // key, and the gamepad's buttons beside them. A click on a key, then a press

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The menu window's menu bar, as desktop games have one: Game, Settings and
 // Help, each item doing what a button or key of the game already does. Other

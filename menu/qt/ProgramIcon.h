@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's icon, the same on every window: a dark worm curled around a
 // red apple, drawn in code at 16, 32, 48 and 64 pixels. The launcher's icons

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The View menu of the menu window's menu bar: Zoom In, Zoom Out, Actual Size
 // and Full Screen, each with the desktop's standard keys, doing what the same

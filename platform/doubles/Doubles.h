@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Stand-ins for the machine, used by the tests and the headless driver: a
 // virtual clock, a pump that runs whatever is due, dialogs answered at once,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Keys by name, as the key table keeps them: Qt's portable names, the same
 // on every system and in every language ("Left", "A", "F1", "PgUp", "Ö").

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The arena window on Qt: shows the back buffer at a whole zoom, in a window
 // or centred on a full screen, and follows the window geometry the game sets.

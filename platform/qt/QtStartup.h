@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // How Qt runs the game: chosen before the application object exists, as Qt
 // reads these settings once when the application starts. A choice the user

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The keys that change how the arena is shown, never the game: the desktop's
 // own zoom and full-screen keys.

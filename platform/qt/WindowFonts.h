@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The fonts the program's windows were laid out with, sized in pixels (the
 // windows are laid out in pixels), each mapped to the nearest font this

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The application object, made only when Qt can reach a window system. Qt
 // itself aborts when it finds none, with a core dump on many machines and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The music's synthesizer: FluidSynth playing one MIDI tune at a time into
 // the mixer's music stream, with the settings chosen for the game's tunes.

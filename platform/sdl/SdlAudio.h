@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The game's sound through SDL2_mixer: WAV effects on a single channel, so a
 // new effect cuts off the one still playing, and MIDI music through FluidSynth.

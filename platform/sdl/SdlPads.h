@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The gamepads, through SDL's game-controller layer, which knows the buttons
 // of hundreds of pads by their place (the south face button is A on most,

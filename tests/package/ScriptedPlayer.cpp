@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Brackenhall
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A player for the installed game, loaded into the real program with
 // LD_PRELOAD by scripts/check-package.sh, so that the program under test is
 // the installed file itself. It chooses Survival at Very Fast in a Small
