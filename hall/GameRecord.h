@@ -19,6 +19,9 @@ namespace game {
 // Room for the player's name and the date where a kept game notes them.
 inline constexpr std::size_t kNameRoom = 64;
 inline constexpr std::size_t kDateRoom = 32;
+// The shortest a kept game can end: a worm starved in The Diet of Worms ends
+// one shorter than nothing.
+inline constexpr int32_t kLengthAtStarving = -1;
 
 struct RecordedEvent {
   enum Kind { Down, Up, Reseed } kind = Down;

@@ -53,7 +53,7 @@ std::optional<HallEntry> ReadEntry(const platform::IniSection& section) {
   const auto replay = value("replay");
   const auto score = number("score", 0, kMost);
   const auto level = number("level", 1, kMost);
-  const auto length = number("length", 0, kMost);
+  const auto length = number("length", kLengthAtStarving, kMost);
   const auto speed = number("speed", 0, 3);
   const auto size = number("size", 0, 2);
   const auto difficulty = number("difficulty", 0, 2);

@@ -14,8 +14,14 @@ void KeepEachGame(GameRecorder& recorder, platform::Platform& os) {
     record.name = platform::PlayerName();
     record.date = platform::NowText();
     // The folder is asked for at each game: it is the one scores.ini is in now.
-    const std::string problems = HallStore(os.settingsFolder).Keep(record);
-    if (!problems.empty()) os.dialogs.MessageBox(problems);
+    const HallStore store(os.settingsFolder);
+    // A damaged hall.ini is set aside, and said, before the game goes into a
+    // fresh one. A file that cannot be written is said by the notice of
+    // failed saves, once a run, like scores.ini.
+    std::string setAside;
+    store.Load(setAside);
+    store.Keep(record);
+    if (!setAside.empty()) os.dialogs.MessageBox(setAside);
   };
 }
 

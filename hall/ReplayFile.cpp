@@ -34,7 +34,7 @@ constexpr NumberField kNumbers[] = {
     {"score", 0, std::numeric_limits<int32_t>::max()},
     {"raw", 0, std::numeric_limits<int32_t>::max()},
     {"level", 1, std::numeric_limits<int32_t>::max()},
-    {"length", 0, std::numeric_limits<int32_t>::max()},
+    {"length", kLengthAtStarving, std::numeric_limits<int32_t>::max()},
     {"frames", 0, std::numeric_limits<int64_t>::max()},
 };
 

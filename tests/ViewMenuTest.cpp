@@ -22,7 +22,7 @@ TEST(ViewMenu, SitsAfterGameWithTheStandardKeysAndZoomsTheArena) {
   QMenu& view = ui::AddViewMenu(menuWindow.Menus(), arena);
   QStringList menus;
   for (const QAction* action : menuWindow.Menus().actions()) menus << action->text();
-  EXPECT_EQ(menus, (QStringList{"&Game", "&View", "Se&ttings", "&Help"}));
+  EXPECT_EQ(menus, (QStringList{"&Game", "&View", "Se&ttings", "Hel&p"}));
 
   const QList<QAction*> items = view.actions();
   ASSERT_EQ(items.size(), 4);
