@@ -81,14 +81,18 @@ play() {
 # menu showed before and after it.
 score_of() { sed -n 's/^message: You lose!  Your score was //p' "$tmp/$1"; }
 menu_scores() { sed -n 's/^menu high score: //p' "$tmp/$1" | paste -sd' '; }
+# The game's own two messages, then (when given) the one that says where and
+# why the scores could not be kept.
 expect_messages() {
   local score
   score=$(score_of "$1")
   [ -n "$score" ] && [ "$score" -gt 0 ] || fail "$1: no scored game"
   diff <(sed -n 's/^message: //p' "$tmp/$1") \
-    <(printf 'You lose!  Your score was %s\nYou got a new highscore!\n' "$score") ||
+    <(printf 'You lose!  Your score was %s\nYou got a new highscore!\n' "$score"
+      [ $# -lt 2 ] || printf '%s\n' "$2") ||
     fail "$1: other messages than the game's own"
 }
+unsaved() { printf 'Vortlebee could not save your scores in %s: %s.' "$1" "$2"; }
 
 data="$home/data"
 play first XDG_DATA_HOME="$data"
@@ -116,7 +120,7 @@ mkdir -p "$blocked"
 echo "not a folder" >"$blocked/vortlebee"
 [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$blocked"
 play file-in-place XDG_DATA_HOME="$blocked"
-expect_messages file-in-place
+expect_messages file-in-place "$(unsaved "$blocked/vortlebee" "a file stands where the folder should be")"
 [ "$(cat "$blocked/vortlebee")" = "not a folder" ] || fail "the file in the folder's place changed"
 # No permission to make it.
 locked="$home/locked"
@@ -124,9 +128,9 @@ mkdir -p "$locked"
 [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$locked"
 chmod 555 "$locked"
 play no-permission XDG_DATA_HOME="$locked"
-expect_messages no-permission
+expect_messages no-permission "$(unsaved "$locked/vortlebee" "permission denied")"
 [ -z "$(ls -A "$locked")" ] || fail "something was made in a folder without permission"
-echo "both: the game played on to the menu, saved nothing and said nothing more"
+echo "both: the game played on to the menu, saved nothing and said so once"
 
 step "no sound font: the game plays silently"
 play no-soundfont XDG_DATA_HOME="$home/silent" SDL_SOUNDFONTS=/nonexistent/none.sf2
@@ -144,9 +148,12 @@ if mount -t tmpfs -o size=256k,uid=$(id -u nobody),gid=$(id -g nobody),mode=700 
   dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null || true
   before=$(md5sum <"$full/vortlebee/scores.ini")
   play full-disk XDG_DATA_HOME="$full"
-  expect_messages full-disk
+  expect_messages full-disk "$(unsaved "$full/vortlebee" "the disk is full")"
   [ "$(md5sum <"$full/vortlebee/scores.ini")" = "$before" ] || fail "the old scores.ini changed"
-  [ "$(ls -A "$full/vortlebee")" = "scores.ini" ] || fail "a half-written file was left behind"
+  # Besides scores.ini, at most the hall of fame's replays folder, empty.
+  [ -z "$(ls -A "$full/vortlebee" | grep -vx -e scores.ini -e replays)" ] &&
+    [ -z "$(ls -A "$full/vortlebee/replays" 2>/dev/null)" ] ||
+    fail "a half-written file was left behind"
   echo "the game played on; the old scores.ini is whole"
 else
   echo "skipped: a small tmpfs cannot be mounted here (needs root); the unit tests show a full disk"
