@@ -134,13 +134,25 @@ std::string OneLine(std::string_view text, std::size_t room) {
     const auto byte = static_cast<unsigned char>(c);
     line += byte < 0x20 || byte == 0x7f ? ' ' : c;
   }
-  const auto first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-  if (line.size() > room) line.resize(room);
-  // A cut that split a character leaves its first bytes; they go too.
-  while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) line.pop_back();
-  if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0xC0) line.pop_back();
+  const auto trim = [&line] {
+    const auto first = line.find_first_not_of(' ');
+    line = first == std::string::npos ? std::string()
+                                      : line.substr(first, line.find_last_not_of(' ') - first + 1);
+  };
+  trim();
+  if (line.size() > room) {
+    line.resize(room);
+    // A cut that split a character drops what is left of it; the line is
+    // then what it will be when read and written again.
+    std::size_t start = line.size();
+    while (start > 0 && (static_cast<unsigned char>(line[start - 1]) & 0xC0) == 0x80) --start;
+    if (start > 0) {
+      const auto lead = static_cast<unsigned char>(line[start - 1]);
+      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (line.size() - (start - 1) < length) line.resize(start - 1);
+    }
+    trim();
+  }
   return line;
 }
 
