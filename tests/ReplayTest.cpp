@@ -19,20 +19,13 @@
 #include "sim/ReplayCheck.h"
 #include "sim/Simulation.h"
 #include "soak/Player.h"
+#include "tests/BufferHash.h"
 #include "tests/TempFolder.h"
 
 namespace {
 
 using game::GameRecord;
 using testing_support::TempFolder;
-
-uint64_t Fnv(const platform::Surface& buffer) {
-  uint64_t hash = 1469598103934665603ULL;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.Bits());
-  const size_t size = static_cast<size_t>(buffer.Width()) * buffer.Height() * 4;
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ULL;
-  return hash;
-}
 
 struct Outcome {
   std::string end;
@@ -43,8 +36,8 @@ struct Outcome {
 };
 
 Outcome OutcomeOf(sim::Simulation& s, const std::string& end) {
-  return {end, s.lastSeenScore, s.arena->State().wormLength, Fnv(s.arenaWindow.BackBuffer()),
-          s.level};
+  return {end, s.lastSeenScore, s.arena->State().wormLength,
+          testing_support::BufferHash(s.arenaWindow.BackBuffer()), s.level};
 }
 
 struct Case {

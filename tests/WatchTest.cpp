@@ -21,20 +21,13 @@
 #include "hall/HallStore.h"
 #include "hall/ReplayFile.h"
 #include "sim/ReplayCheck.h"
+#include "tests/BufferHash.h"
 #include "tests/TempFolder.h"
 
 namespace {
 
 using game::OptionGroup;
 using testing_support::TempFolder;
-
-uint64_t Fnv(const platform::Surface& buffer) {
-  uint64_t hash = 1469598103934665603ULL;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.Bits());
-  const size_t size = static_cast<size_t>(buffer.Width()) * buffer.Height() * 4;
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ULL;
-  return hash;
-}
 
 struct Played {
   uint64_t hash = 0;
@@ -66,7 +59,8 @@ class KeptInTheRealProgram : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitFor([&] { return arena.isVisible(); }, 5000));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !arena.isVisible() && comesBack.isVisible(); }, 60000));
-    return {Fnv(program.arenaWindow.BackBuffer()), program.arena.State().wormLength, lastBox};
+    return {testing_support::BufferHash(program.arenaWindow.BackBuffer()),
+            program.arena.State().wormLength, lastBox};
   }
 
   TempFolder folder;
@@ -135,7 +129,8 @@ TEST_F(KeptInTheRealProgram, WatchingAtAnyPaceAndHeadlessEndAsTheGamePlayedEnded
     sim::Simulation s(game.value->options, game.value->script, out);
     sim::ReplayCheck check(s, game.value->kept);
     EXPECT_EQ(s.Run(), "gameover");
-    headless = {Fnv(s.arenaWindow.BackBuffer()), s.arena->State().wormLength, {}};
+    headless = {
+        testing_support::BufferHash(s.arenaWindow.BackBuffer()), s.arena->State().wormLength, {}};
     EXPECT_EQ(check.Difference().value_or(""), "");
     EXPECT_EQ(headless.hash, played.hash);
   }
