@@ -222,7 +222,7 @@ class Lookahead {
     for (int y = 0; y < h_; ++y) {
       const uint16_t* in = &cells[static_cast<size_t>(y * w_)];
       uint16_t* out = &across[static_cast<size_t>(y * w_)];
-      for (int x = 1; x + 1 < w_; ++x) out[x] = std::max({in[x - 1], in[x], in[x + 1]});
+      for (int x = 1; x + 1 < w_; ++x) out[x] = std::max(in[x - 1], std::max(in[x], in[x + 1]));
     }
     const std::vector<uint16_t>& upDown = diagonals ? across : cells;
     std::vector<uint16_t> grown(across);
@@ -230,7 +230,7 @@ class Lookahead {
       const uint16_t* above = &upDown[static_cast<size_t>((y - 1) * w_)];
       const uint16_t* below = &upDown[static_cast<size_t>((y + 1) * w_)];
       uint16_t* out = &grown[static_cast<size_t>(y * w_)];
-      for (int x = 0; x < w_; ++x) out[x] = std::max({out[x], above[x], below[x]});
+      for (int x = 0; x < w_; ++x) out[x] = std::max(out[x], std::max(above[x], below[x]));
     }
     return grown;
   }
