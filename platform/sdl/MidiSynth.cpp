@@ -99,9 +99,13 @@ void MidiSynth::Stop() {
   DropPlayer();
 }
 
+bool MidiSynth::Playing() const {
+  return player_ != nullptr && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+}
+
 void MidiSynth::Render(int16_t* out, int frames) {
   // A tune plays once; after its end nothing more is made.
-  if (player_ == nullptr || fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) return;
+  if (!Playing()) return;
   fluid_synth_write_s16(synth_, frames, out, 0, 2, out, 1, 2);
 }
 

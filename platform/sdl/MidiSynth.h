@@ -35,6 +35,8 @@ class MidiSynth {
   void Start(const std::vector<char>& midi);
   // Silence at once.
   void Stop();
+  // Whether a tune is playing and has not reached its end.
+  bool Playing() const;
   // Writes `frames` stereo 16-bit frames of the tune over `out`; leaves
   // `out` as it is when no tune plays or the tune has ended.
   void Render(int16_t* out, int frames);

@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -62,14 +63,26 @@ std::vector<uint8_t> BeepWav() {
 
 }  // namespace
 
-struct SdlAudio::Impl {
-  bool open = false;
-  std::unordered_map<std::string, Mix_Chunk*> chunks;  // nullptr: could not be loaded
-  Mix_Chunk* beep = nullptr;
+// What the mixer gave when it opened: rate, sample format and channels.
+struct MixerSpec {
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  bool operator==(const MixerSpec&) const = default;
+};
 
-  // Music. The worker reads the tunes and starts them; the rest is shared
-  // under mutex. The synthesizer renders on the mixer's thread, and is only
-  // changed with the audio locked.
+struct SdlAudio::Impl {
+  using Clock = std::chrono::steady_clock;
+
+  explicit Impl(std::chrono::milliseconds letGoAfter) : letGoAfter(letGoAfter) {}
+
+  const std::chrono::milliseconds letGoAfter;
+  bool open = false;  // a device could be opened at the start
+
+  // The rest is shared under `mutex`: the game's thread plays effects, the
+  // worker reads and starts the tunes and lets a quiet device go. The
+  // synthesizer renders on the mixer's thread, and is only changed with the
+  // audio locked.
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable settled;
@@ -79,18 +92,40 @@ struct SdlAudio::Impl {
   uint64_t done = 0;       // the last request the worker has carried out
   std::string wanted;      // what the last request asks to play; empty: silence
   std::string current;     // path text of the music started last
-  std::unique_ptr<MidiSynth> synth;
-  SDL_AudioDeviceID device = 0;  // locked while the synthesizer is changed
 
+  bool deviceOpen = false;
+  SDL_AudioDeviceID device = 0;  // locked while the synthesizer is changed
+  MixerSpec spec;                // of the last opening: the effects are kept converted to it
+  Clock::time_point lastHeard;   // when something was last heard, or the device opened
+  std::unordered_map<std::string, Mix_Chunk*> chunks;  // nullptr: could not be loaded
+  Mix_Chunk* beep = nullptr;
+  // Made at the first opening, at the mixer's rate then, and never replaced.
+  std::unique_ptr<MidiSynth> synth;
+  int synthRate = 0;
+  bool musicHooked = false;  // the synthesizer renders into the open device
+
+  bool OpenDevice();
+  void CloseDevice();
+  bool Quiet();
+  void LetGoIfQuiet();
+  void DropEffects();
   void Run();
   static void RenderMusic(void* self, Uint8* stream, int bytes);
 };
 
 void SdlAudio::Impl::Run() {
   std::unique_lock lock(mutex);
+  const auto asked = [this] { return quitting || requested != done; };
   for (;;) {
-    wake.wait(lock, [this] { return quitting || requested != done; });
     if (quitting) return;
+    if (!asked()) {
+      // An effect opens the device on the game's thread and wakes this one.
+      if (!deviceOpen)
+        wake.wait(lock, [&] { return asked() || deviceOpen; });
+      else if (!wake.wait_for(lock, letGoAfter / 3, asked))
+        LetGoIfQuiet();
+      continue;
+    }
     const uint64_t request = requested;
     const std::string path = wanted;
     lock.unlock();
@@ -100,10 +135,12 @@ void SdlAudio::Impl::Run() {
     lock.lock();
     // A later request (or shutdown) makes this one moot.
     if (request != requested || quitting) tune.clear();
-    if (synth != nullptr) {
+    if (!tune.empty() && !deviceOpen) OpenDevice();
+    if (musicHooked) {
       SDL_LockAudioDevice(device);
       synth->Start(tune);
       SDL_UnlockAudioDevice(device);
+      lastHeard = Clock::now();
     }
     done = request;
     if (done == requested) settled.notify_all();
@@ -143,30 +180,85 @@ SDL_AudioDeviceID MixerDevice() {
 
 }  // namespace
 
-SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
+bool SdlAudio::Impl::OpenDevice() {
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return false;
+  Mix_AllocateChannels(1);
+  Mix_Volume(kEffectChannel, MIX_MAX_VOLUME);
+  MixerSpec now;
+  Mix_QuerySpec(&now.rate, &now.format, &now.channels);
+  device = MixerDevice();
+  deviceOpen = true;
+  lastHeard = Clock::now();
+  const bool first = spec == MixerSpec{};
+  if (!(now == spec)) {
+    // Another device may take another format (say, the player's headset).
+    DropEffects();
+    spec = now;
+    const std::vector<uint8_t> wav = BeepWav();
+    beep = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  }
+  // The synthesizer writes 16-bit stereo frames straight into the mixer's
+  // stream, at the rate it was made for; a device that will not take those
+  // plays no music.
+  const bool takesMusic = now.format == AUDIO_S16SYS && now.channels == 2 && device != 0;
+  if (first && takesMusic) {
+    synth = std::make_unique<MidiSynth>(now.rate);
+    synthRate = now.rate;
+  }
+  musicHooked = synth != nullptr && takesMusic && now.rate == synthRate;
+  if (musicHooked) Mix_HookMusic(&Impl::RenderMusic, this);
+  return true;
+}
+
+void SdlAudio::Impl::CloseDevice() {
+  Mix_HaltChannel(-1);
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_CloseAudio();
+  deviceOpen = false;
+  musicHooked = false;
+  device = 0;
+}
+
+// Nothing sounds: no effect on its channel, no tune that has not ended.
+bool SdlAudio::Impl::Quiet() {
+  if (Mix_Playing(-1) != 0) return false;
+  if (!musicHooked) return true;
+  SDL_LockAudioDevice(device);
+  const bool tune = synth->Playing();
+  SDL_UnlockAudioDevice(device);
+  return !tune;
+}
+
+void SdlAudio::Impl::LetGoIfQuiet() {
+  if (!Quiet())
+    lastHeard = Clock::now();
+  else if (Clock::now() - lastHeard >= letGoAfter)
+    CloseDevice();
+}
+
+void SdlAudio::Impl::DropEffects() {
+  for (auto& [path, chunk] : chunks)
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+  chunks.clear();
+  if (beep != nullptr) Mix_FreeChunk(std::exchange(beep, nullptr));
+}
+
+SdlAudio::SdlAudio(std::chrono::milliseconds letGoAfter)
+    : impl_(std::make_unique<Impl>(letGoAfter)) {
   QuietenAlsa();
   // SDL would turn SIGINT and SIGTERM into quit events that nobody reads, and
   // the game would no longer end on Ctrl+C, kill or a logout.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+  bool opened = false;
+  {
+    std::lock_guard lock(impl_->mutex);
+    opened = impl_->OpenDevice();
+  }
+  if (!opened) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_AllocateChannels(1);
-  Mix_Volume(kEffectChannel, MIX_MAX_VOLUME);
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
-  // The synthesizer writes 16-bit stereo frames straight into the mixer's
-  // stream, at its rate; a device that will not take those plays no music.
-  impl_->device = MixerDevice();
-  if (format == AUDIO_S16SYS && channels == 2 && impl_->device != 0) {
-    impl_->synth = std::make_unique<MidiSynth>(rate);
-    Mix_HookMusic(&Impl::RenderMusic, impl_.get());
-  }
-  const std::vector<uint8_t> beep = BeepWav();
-  impl_->beep = Mix_LoadWAV_RW(SDL_RWFromConstMem(beep.data(), static_cast<int>(beep.size())), 1);
   impl_->open = true;
   impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
 }
@@ -179,12 +271,9 @@ SdlAudio::~SdlAudio() {
   }
   impl_->wake.notify_all();
   impl_->worker.join();
-  Mix_HaltChannel(-1);
-  Mix_HookMusic(nullptr, nullptr);
-  for (auto& [path, chunk] : impl_->chunks)
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
-  if (impl_->beep != nullptr) Mix_FreeChunk(impl_->beep);
-  Mix_CloseAudio();
+  if (impl_->deviceOpen) Mix_HaltChannel(-1);
+  impl_->DropEffects();
+  if (impl_->deviceOpen) impl_->CloseDevice();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -193,11 +282,18 @@ bool SdlAudio::IsOpen() const {
 }
 
 uint32_t SdlAudio::Device() const {
-  return impl_->open ? impl_->device : 0;
+  std::lock_guard lock(impl_->mutex);
+  return impl_->device;
 }
 
 void SdlAudio::PlayWave(const std::string& path) {
   if (!impl_->open) return;
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->deviceOpen) {
+    if (!impl_->OpenDevice()) return;
+    impl_->wake.notify_one();  // to let it go again
+  }
+  impl_->lastHeard = Impl::Clock::now();
   auto found = impl_->chunks.find(path);
   if (found == impl_->chunks.end())
     found = impl_->chunks.emplace(path, Mix_LoadWAV(path.c_str())).first;

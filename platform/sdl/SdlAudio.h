@@ -6,6 +6,7 @@
 // The game's sound through SDL2_mixer: WAV effects on a single channel, so a
 // new effect cuts off the one still playing, and MIDI music through FluidSynth.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,12 @@ namespace platform {
 // With no audio device (or when SDL's audio will not start) every call is a
 // silent no-op; the device is tried once, in the constructor.
 //
+// A device mixes (silence, if nothing else) dozens of times a second on a
+// thread of its own for as long as it is open, so it is let go after a few
+// seconds in which nothing was heard, and opened again for the next sound:
+// at once for an effect, on the worker thread for a tune. With the sound
+// switched off the game asks for nothing, and no mixing goes on at all.
+//
 // Music is started on a worker thread: the first tune has FluidSynth read
 // the whole sound font, which takes tens of milliseconds, longer than a
 // frame. PlayMusic returns at once and the tune starts when it has been read.
@@ -24,7 +31,7 @@ namespace platform {
 // One instance at a time: it starts and stops SDL's audio subsystem.
 class SdlAudio final : public Audio {
  public:
-  SdlAudio();
+  explicit SdlAudio(std::chrono::milliseconds letGoAfter = std::chrono::seconds(3));
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -35,9 +42,10 @@ class SdlAudio final : public Audio {
   void PlayMusic(const std::string& path) override;
   void StopMusic(const std::string& path) override;
 
-  // Whether a device is open; when not, nothing is ever heard.
+  // Whether a device could be opened; when not, nothing is ever heard.
   bool IsOpen() const;
-  // SDL's number for the device the mixer opened; 0 when none is open.
+  // SDL's number for the device the mixer has open now; 0 when none is (no
+  // device, or let go while quiet).
   uint32_t Device() const;
   // Waits until the music requests made so far have been carried out.
   void WaitForMusic();
