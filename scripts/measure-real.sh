@@ -28,8 +28,10 @@
 # say before a change) after this build's in every run. With the defaults it takes about 15 minutes; one
 # round of Standard alone (`... 10 1 0`) takes under a minute.
 #
-# A held Right arrow keeps the worm circling in Standard. In the other game
-# types its body, hunger, the daggers or the closing walls may catch it
+# A held Right arrow keeps the worm circling in Standard, and in Endless on
+# the settings chosen for it below. In the other game types its body (in
+# Survival it grows with every step), hunger, the daggers or the closing
+# walls may catch it
 # within the run: then the run is measured up to the last sample before its
 # end, and the "lived" column says how long that was (0: it ended before the
 # measurement began, two seconds after Start). A worm is alive while no
@@ -203,6 +205,14 @@ run_game() {
   mkdir "$folder"
   cp "$build/bin/vortlebee" "$build"/bin/*.wav "$build"/bin/*.mid "$folder/"
   printf '[GEN]\nGAMETYPE=%s\nSOUND=%s\n' "$type" "$sound" >"$folder/scores.ini"
+  # Endless starts long: on Easy, Loose and Very Fast in the Large arena the
+  # circle the held arrow drives is 224 pixels round, room for its body, if
+  # the arrow goes down before the worm reaches the top wall.
+  local straight=0.8
+  if [ "$type" = 1 ]; then
+    printf 'DIF=0\nCONTROL=0\nSPEED=3\nSIZE=2\n' >>"$folder/scores.ini"
+    straight=0.2
+  fi
   SDL_AUDIODRIVER=dummy "$folder/vortlebee" >"$work/game.log" 2>&1 &
   app_pid=$!
   menu=$(wait_window "$app_pid" --name '^Vortlebee$')
@@ -218,9 +228,9 @@ run_game() {
   # The worm crawls up from the bottom wall into the open middle, then
   # circles on the held arrow; the measurement starts once the server's
   # autorepeat is under way and the level's tune has started.
-  sleep 0.8
+  sleep "$straight"
   xdotool keydown Right
-  sleep 1.2
+  sleep "$(awk -v s="$straight" 'BEGIN { print 2 - s }')"
   measure "$app_pid"
   stop_app
 }
