@@ -23,6 +23,7 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+. scripts/x-session.sh
 views=(1)
 if [ "${1:-}" = --views ]; then
   read -r -a views <<<"${2:-}"
@@ -58,14 +59,6 @@ for tool in Xvfb openbox; do
   command -v "$tool" >/dev/null || { echo "measure-play: $tool is not installed" >&2; exit 2; }
 done
 
-display=
-for n in $(seq 90 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "measure-play: no free display" >&2; exit 2; }
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -78,15 +71,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-export DISPLAY=$display
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+start_x_session measure-play 1920x1080 "$work"
 sleep 1
 
 echo "display $DISPLAY, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -43,6 +43,7 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+. scripts/x-session.sh
 sound_modes=(on off)
 peer=1
 other=
@@ -93,14 +94,6 @@ for tool in Xvfb openbox xdotool dbus-daemon; do
   command -v "$tool" >/dev/null || { echo "measure-real: $tool is not installed" >&2; exit 2; }
 done
 
-display=
-for n in $(seq 90 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "measure-real: no free display" >&2; exit 2; }
 
 work=$(mktemp -d)
 xvfb_pid= wm_pid= bus_pid= app_pid=
@@ -120,15 +113,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-export DISPLAY=$display
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+start_x_session measure-real 1024x768 "$work"
 # KSnakeDuel will not start without a session bus.
 read -r bus_address bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -s -d' ')
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
