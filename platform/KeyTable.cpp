@@ -4,6 +4,7 @@
 
 #include "platform/KeyTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -67,6 +68,11 @@ int KeyCodeOf(Action action) {
       break;
   }
   return kKeyM;
+}
+
+bool IsActionCode(int code) {
+  return std::any_of(kActions.begin(), kActions.end(),
+                     [code](Action action) { return KeyCodeOf(action) == code; });
 }
 
 const char* ActionTitle(Action action) {

@@ -38,6 +38,8 @@ inline constexpr std::array<Action, 5> kActions = {Action::TurnLeft, Action::Tur
 
 // The key code the arena knows the action by.
 int KeyCodeOf(Action action);
+// Whether the arena knows a key code as one of the actions.
+bool IsActionCode(int code);
 // The action as the player reads it: "Turn left", "Show the apple".
 const char* ActionTitle(Action action);
 

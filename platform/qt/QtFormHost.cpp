@@ -149,14 +149,6 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-namespace {
-
-bool IsActionCode(int code) {
-  return code == kKeyLeft || code == kKeyRight || code == kKeyP || code == kKeyF1 || code == kKeyM;
-}
-
-}  // namespace
-
 // True when the key was the form's to take: an action's key for the
 // controls, or a key with a virtual code for the form.
 bool QtFormHost::TakeKey(const QKeyEvent& key) {
