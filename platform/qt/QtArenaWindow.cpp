@@ -231,12 +231,12 @@ void QtArenaWindow::SetFullScreen(bool on) {
     FitFullScreen();
     FillScreen();
   } else {
+    host_->ExpectFocusFlicker();
     // The fixed size goes first: a window manager decorates the window it
     // gets back as the size hints say then (openbox adds a resize grip to a
     // window it may resize).
     resizePending_ = true;
     ApplySize();
-    host_->ExpectFocusFlicker();
     widget_->showNormal();
   }
   AnchorPicture();
