@@ -19,8 +19,9 @@ packages=(
   fonts-dejavu-core fonts-urw-base35
   clang-format reuse
   xvfb xdotool imagemagick x11-utils
-  # the game on a Wayland compositor: Qt's Wayland platform and weston
-  qt6-wayland weston
+  # the game on a Wayland compositor: Qt's Wayland platform, weston, and
+  # python3 to find the arena in weston's pictures
+  qt6-wayland weston python3
   sox fluidsynth
   # the installed form: icons drawn as SVG, the .deb and its checks
   qt6-svg-dev dpkg-dev fakeroot file lintian desktop-file-utils appstream strace

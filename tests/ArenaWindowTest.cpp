@@ -710,4 +710,40 @@ TEST_F(RealArenaWindow, AShakeMovesThePictureWhereTheWindowCannotMove) {
   }
 }
 
+// A window manager decorates the window it gets back from a full screen as
+// its size hints are at that moment (openbox gives a window it may resize a
+// grip): the window's fixed size at the zoom is asked for while the window
+// system still has it as a full screen, and is its size once it is back.
+TEST_F(RealArenaWindow, AWindowGivenBackFromAFullScreenHasItsFixedSizeAlready) {
+  MakeArena();
+  window.SetZoom(2);
+  QWidget& widget = window.Widget();
+  QSize client;
+  std::vector<bool> askedWhileFull;
+  arena->onFrameShown = [&] {
+    if (arena->FramesRun() == 2) {
+      client = widget.size();
+      window.SetFullScreen(true);
+    }
+    if (arena->FramesRun() == 4) {
+      ASSERT_TRUE(widget.isFullScreen());
+      window.onGeometryAsked = [&] {
+        EXPECT_EQ(widget.minimumSize(), client);
+        EXPECT_EQ(widget.maximumSize(), client);
+        askedWhileFull.push_back(
+            widget.windowHandle()->windowStates().testFlag(Qt::WindowFullScreen));
+      };
+      window.SetFullScreen(false);
+      window.onGeometryAsked = nullptr;
+      arena->State().running = false;
+    }
+  };
+  PlayFrames(*arena, window, 4);
+  EXPECT_EQ(client, ClientFor(ArenaOf(window), 2, RatioOf(window)));
+  EXPECT_EQ(askedWhileFull, std::vector<bool>{true});
+  EXPECT_FALSE(widget.isFullScreen());
+  EXPECT_EQ(widget.minimumSize(), client);
+  EXPECT_EQ(widget.maximumSize(), client);
+}
+
 }  // namespace

@@ -232,9 +232,12 @@ void QtArenaWindow::SetFullScreen(bool on) {
     FillScreen();
   } else {
     host_->ExpectFocusFlicker();
-    widget_->showNormal();
+    // The fixed size goes first: a window manager decorates the window it
+    // gets back as the size hints say then (openbox adds a resize grip to a
+    // window it may resize).
     resizePending_ = true;
     ApplySize();
+    widget_->showNormal();
   }
   AnchorPicture();
   ShowAgain();

@@ -14,9 +14,23 @@
 //   message: TEXT         for every message box
 //
 // and "scripted player: gave up" with exit status 2 if the game never ends.
+//
+// With SCRIPTED_PLAYER_HOLD=DIR it plays nothing: it watches the kept game
+// the program was started with (--replay) and holds the picture twice with
+// the watcher's pause, once soon after the arena shows and once when a shake
+// has moved the picture, so that the screen can be photographed. Each hold
+// prints a line and lasts until a file named "go" appears in DIR:
+//
+//   held: steady          the arena at its place
+//   held: shaken          the arena moved by a shake
+//
+// Once the watch is over it closes the menu window it comes back to.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,6 +82,20 @@ QString HighScore(QWidget* menu) {
   return nearest != nullptr ? nearest->text() : QStringLiteral("?");
 }
 
+// What a player does first at every step: gives up on a game that never ends
+// and answers a message box. True when it answered one.
+bool AnsweredBox(const QElapsedTimer& clock) {
+  if (clock.elapsed() > kGiveUpMs) {
+    Say(QStringLiteral("scripted player: gave up"));
+    std::_Exit(2);
+  }
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (box == nullptr) return false;
+  Say(QStringLiteral("message: ") + box->text());
+  box->accept();
+  return true;
+}
+
 class Player final : public QObject {
  public:
   explicit Player(QObject* parent) : QObject(parent) {
@@ -80,15 +108,7 @@ class Player final : public QObject {
   enum class Stage { kWaitingForMenu, kStarted, kPlaying, kDone };
 
   void Step() {
-    if (clock_.elapsed() > kGiveUpMs) {
-      Say(QStringLiteral("scripted player: gave up"));
-      std::_Exit(2);
-    }
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      Say(QStringLiteral("message: ") + box->text());
-      box->accept();
-      return;
-    }
+    if (AnsweredBox(clock_)) return;
     QWidget* menu = MenuWindow();
     if (menu == nullptr) return;
     switch (stage_) {
@@ -127,11 +147,124 @@ class Player final : public QObject {
   bool arenaSeen_ = false;
 };
 
+// A shake moves the arena's picture up and left, uncovering a strip of the
+// background at the right, where the wall stands while the arena is at its
+// place.
+bool RightWallShows(QWidget* arena) {
+  const QImage picture = arena->grab().toImage();
+  const int x = picture.width() - 1;
+  for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+    if (qGray(picture.pixel(x, y)) > 64) return false;
+  return true;
+}
+
+class Holder final : public QObject {
+ public:
+  Holder(QObject* parent, const QString& folder) : QObject(parent), go_(folder + "/go") {
+    connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
+    // Every pass of the event loop between two frames: a shake moves the
+    // picture for one frame at a time.
+    timer_.start(2);
+    clock_.start();
+  }
+
+ private:
+  enum class Stage {
+    kWaitingForArena,
+    kSteady,
+    kHeldSteady,
+    kWatching,
+    kHeldShaken,
+    kEnding,
+    kDone
+  };
+
+  void Step() {
+    if (AnsweredBox(clock_)) return;
+    QWidget* arena = WatchedArena();
+    switch (stage_) {
+      case Stage::kWaitingForArena:
+        if (arena == nullptr) return;
+        shown_.start();
+        stage_ = Stage::kSteady;
+        break;
+      case Stage::kSteady:
+        // Some frames in, with the worm under way.
+        if (shown_.elapsed() < 300 || arena == nullptr || !RightWallShows(arena)) return;
+        Hold(arena, QStringLiteral("steady"), Stage::kHeldSteady);
+        break;
+      case Stage::kWatching:
+        if (arena == nullptr) {
+          Finish();
+        } else if (!RightWallShows(arena)) {
+          Hold(arena, QStringLiteral("shaken"), Stage::kHeldShaken);
+        }
+        break;
+      case Stage::kHeldSteady:
+      case Stage::kHeldShaken:
+        if (QFile::exists(go_)) Release(arena);
+        break;
+      case Stage::kEnding:
+        if (arena == nullptr) Finish();
+        break;
+      case Stage::kDone:
+        break;
+    }
+  }
+
+  // The arena window while the kept game is watched in it.
+  static QWidget* WatchedArena() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window->windowTitle().startsWith(QStringLiteral("Replay")))
+        return window;
+    return nullptr;
+  }
+
+  void Hold(QWidget* arena, const QString& what, Stage held) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+      QApplication::sendEvent(arena, &space);
+    }
+    stage_ = held;
+    Say(QStringLiteral("held: ") + what);
+  }
+
+  // The watch goes on from the event loop, as after a key of the watcher's.
+  void Release(QWidget* arena) {
+    QFile::remove(go_);
+    stage_ = stage_ == Stage::kHeldSteady ? Stage::kWatching : Stage::kEnding;
+    if (arena == nullptr) return;
+    QApplication::postEvent(
+        arena, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    QApplication::postEvent(arena, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
+                                                 QStringLiteral(" ")));
+  }
+
+  void Finish() {
+    stage_ = Stage::kDone;
+    if (QWidget* menu = MenuWindow()) menu->close();
+  }
+
+  QTimer timer_;
+  QElapsedTimer clock_;
+  QElapsedTimer shown_;
+  const QString go_;
+  Stage stage_ = Stage::kWaitingForArena;
+};
+
 // Runs as the application object is made; the player starts with its event
 // loop.
 void StartPlayer() {
   QMetaObject::invokeMethod(
-      qApp, [] { new Player(qApp); }, Qt::QueuedConnection);
+      qApp,
+      [] {
+        const QString hold = qEnvironmentVariable("SCRIPTED_PLAYER_HOLD");
+        if (hold.isEmpty())
+          new Player(qApp);
+        else
+          new Holder(qApp, hold);
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace
