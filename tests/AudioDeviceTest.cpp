@@ -3,15 +3,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The sound device is let go while nothing is heard and taken again for the
-// next sound, on SDL's dummy driver (which mixes in real time on a thread of
-// its own, as a sound card makes it).
+// next sound, on SDL's disk driver: it mixes on a thread of its own, as a
+// sound card makes it, and each opening writes what it mixed to a file, which
+// shows afterwards whether the sound was heard however busy the machine was.
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "platform/sdl/SdlAudio.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -51,38 +51,39 @@ bool Eventually(Done done) {
   return true;
 }
 
-// Counts the mixed samples that are not silence, from when it is made.
-class Listener {
- public:
-  Listener() { Mix_SetPostMix(&Listener::Take, this); }
-  ~Listener() { Mix_SetPostMix(nullptr, nullptr); }
-  Listener(const Listener&) = delete;
-  Listener& operator=(const Listener&) = delete;
-  bool Heard() const { return heard_ > 0; }
-
- private:
-  static void Take(void* self, Uint8* stream, int bytes) {
-    const auto* samples = reinterpret_cast<const int16_t*>(stream);
-    int loud = 0;
-    for (int i = 0; i < bytes / 2; ++i) loud += samples[i] != 0;
-    static_cast<Listener*>(self)->heard_ += loud;
-  }
-  std::atomic<int> heard_{0};
-};
+// Whether the file the disk driver wrote holds anything but silence.
+bool HeardIn(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  for (int16_t sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+    if (sample != 0) return true;
+  return false;
+}
 
 class AudioDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER")) driver_ = driver;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", mixed_.c_str(), 1);
     audio_.emplace(kLetGoAfter);
     ASSERT_TRUE(audio_->IsOpen());
   }
-  void TearDown() override { audio_.reset(); }
+  void TearDown() override {
+    audio_.reset();
+    if (driver_)
+      setenv("SDL_AUDIODRIVER", driver_->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
 
   bool LetGo() {
     return Eventually([&] { return audio_->Device() == 0 && MixingThreads() == 0; });
   }
 
+  std::optional<std::string> driver_;  // the one chosen outside, given back
+  testing_support::TempFolder folder_;
+  const std::string mixed_ = folder_.File("mixed.raw");
   std::optional<platform::SdlAudio> audio_;
 };
 
@@ -90,12 +91,12 @@ TEST_F(AudioDevice, IsLetGoWhenNothingIsHeardAndTakenAgainForAnEffect) {
   EXPECT_NE(audio_->Device(), 0u);
   EXPECT_EQ(MixingThreads(), 1);
   ASSERT_TRUE(LetGo()) << "a quiet device stays open";
+  ASSERT_FALSE(HeardIn(mixed_));
   audio_->PlayWave(kSoundDir + "gulp.wav");
   // An effect cannot wait: the device is open again before the call returns.
   ASSERT_NE(audio_->Device(), 0u);
-  const Listener listener;
-  EXPECT_TRUE(Eventually([&] { return listener.Heard(); })) << "the effect is not heard";
   EXPECT_TRUE(LetGo()) << "the device stays open after the effect";
+  EXPECT_TRUE(HeardIn(mixed_)) << "the effect is not heard";
 }
 
 TEST_F(AudioDevice, IsKeptWhileATunePlaysAndTakenAgainForTheNextTune) {
@@ -104,13 +105,12 @@ TEST_F(AudioDevice, IsKeptWhileATunePlaysAndTakenAgainForTheNextTune) {
   audio_->PlayMusic(tune);
   audio_->WaitForMusic();
   ASSERT_NE(audio_->Device(), 0u) << "a tune asked for does not open the device";
-  const Listener listener;
-  EXPECT_TRUE(Eventually([&] { return listener.Heard(); })) << "the tune is not heard";
   // Many times the quiet delay, and the tune still plays.
   std::this_thread::sleep_for(kLetGoAfter * 5);
   EXPECT_NE(audio_->Device(), 0u) << "the device was let go under a playing tune";
   audio_->StopMusic(tune);
   EXPECT_TRUE(LetGo()) << "the device stays open after the tune is stopped";
+  EXPECT_TRUE(HeardIn(mixed_)) << "the tune is not heard";
 }
 
 }  // namespace
