@@ -88,8 +88,6 @@ class AudioDevice : public ::testing::Test {
 };
 
 TEST_F(AudioDevice, IsLetGoWhenNothingIsHeardAndTakenAgainForAnEffect) {
-  EXPECT_NE(audio_->Device(), 0u);
-  EXPECT_EQ(MixingThreads(), 1);
   ASSERT_TRUE(LetGo()) << "a quiet device stays open";
   ASSERT_FALSE(HeardIn(mixed_));
   audio_->PlayWave(kSoundDir + "gulp.wav");
@@ -108,6 +106,7 @@ TEST_F(AudioDevice, IsKeptWhileATunePlaysAndTakenAgainForTheNextTune) {
   // Many times the quiet delay, and the tune still plays.
   std::this_thread::sleep_for(kLetGoAfter * 5);
   EXPECT_NE(audio_->Device(), 0u) << "the device was let go under a playing tune";
+  EXPECT_EQ(MixingThreads(), 1);
   audio_->StopMusic(tune);
   EXPECT_TRUE(LetGo()) << "the device stays open after the tune is stopped";
   EXPECT_TRUE(HeardIn(mixed_)) << "the tune is not heard";
