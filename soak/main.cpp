@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -32,6 +31,7 @@
 #include "menu/HeadlessMenuView.h"
 #include "menu/MenuForm.h"
 #include "platform/ArenaPictures.h"
+#include "platform/WholeNumber.h"
 #include "platform/doubles/Doubles.h"
 #include "soak/Invariants.h"
 #include "soak/Player.h"
@@ -291,17 +291,11 @@ class Program {
   std::string finding_;
 };
 
-bool WholeNumber(const std::string& text, int64_t& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc() && ptr == end && value >= 0;
-}
-
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
-    int64_t value = 0;
-    if (!WholeNumber(argv[i + 1], value)) return false;
+    const int64_t value = num::WholeNumber<int64_t>(argv[i + 1]).value_or(-1);
+    if (value < 0) return false;
     if (name == "--frames")
       o.frames = value;
     else if (name == "--seed")
