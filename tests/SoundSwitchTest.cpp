@@ -215,10 +215,9 @@ TEST(SoundSwitch, MutedThroughALevelsEndOnPlaysTheNewLevelsTune) {
 
 TEST(SoundSwitch, MWritesTheKeyAndTheMenusLoadReadsItBack) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
   const std::string before =
       "; kept as it is\r\n[GEN]\r\nDIF=2\r\nGAMETYPE=1\r\n[OTHER]\r\nSOUND=1\r\n";
-  WriteBytes(file, before);
+  const std::string file = folder.FileHolding("scores.ini", before);
   ArenaHarness h;
   h.os.settingsFolder = folder.Path().string();
   game::SaveScore("950", "2", "2L", file, h.random);
