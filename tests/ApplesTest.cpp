@@ -17,6 +17,7 @@
 
 #include "platform/Numbers.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using game::ArenaState;
 using game::Segment;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
+using testing_support::PrintTo;
 
 // Where one try of CreateApple puts the apple: the same three draws from
 // the generator after the same reseed.
@@ -188,10 +190,6 @@ struct EdgeLineCase {
   bool rejected;
 };
 
-void PrintTo(const EdgeLineCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class AppleScanEdge : public testing::TestWithParam<EdgeLineCase> {};
 
 TEST_P(AppleScanEdge, LineJustPastTheAppleRejectsTheSpot) {
@@ -225,9 +223,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeLines, AppleScanEdge,
                                          EdgeLineCase{"RowTwoBelow", true, 2, false},
                                          EdgeLineCase{"ColumnJustRight", false, 1, true},
                                          EdgeLineCase{"ColumnTwoRight", false, 2, false}),
-                         [](const testing::TestParamInfo<EdgeLineCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing_support::CaseName());
 
 TEST(ApplePlacement, EachTryDrawsFreshNumbersWithinOneClockTick) {
   // The left half of the arena is solid; the clock stands still while

@@ -17,10 +17,12 @@
 #include "menu/Storage.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
 
+using testing_support::PrintTo;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -35,10 +37,6 @@ struct FolderCase {
   platform::UserEnvironment user;
   platform::GameFolders expected;
 };
-
-void PrintTo(const FolderCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class FindFolders : public ::testing::TestWithParam<FolderCase> {};
 
@@ -81,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"", "pat"},
                    {"/opt/vortlebee-test/share/games/vortlebee",
                     "/nonexistent/.local/share/vortlebee", true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(FindFolders, SoundsBesideTheProgramKeepEverythingThere) {
   TempFolder folder;

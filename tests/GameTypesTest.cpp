@@ -16,6 +16,7 @@
 
 #include "platform/Numbers.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using game::Segment;
 using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
+using testing_support::PrintTo;
 
 // ---------------------------------------------------------------------------
 // Shrinking: the window
@@ -286,10 +288,6 @@ struct PeriodCase {
   int firesWithout;
 };
 
-void PrintTo(const PeriodCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class LoweredPeriod : public testing::TestWithParam<PeriodCase> {};
 
 TEST_P(LoweredPeriod, CountsFromTheNextTestOn) {
@@ -339,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                                &ArenaState::shrinkPeriod, 10, 7, 2, 3},
                     PeriodCase{"DaggarBelowTheCount", game::kDaggarDrop, &ArenaState::daggerTick,
                                &ArenaState::daggerPeriod, 30, 28, 1, 2}),
-    [](const testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 // ---------------------------------------------------------------------------
 // Survival

@@ -16,6 +16,7 @@
 
 #include "menu/Storage.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -25,6 +26,7 @@ using game::Segment;
 using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
+using testing_support::PrintTo;
 
 // A game stopped between two frames (its first frame has run, so steering
 // uses the speed of play).
@@ -206,10 +208,6 @@ struct OverCase {
   const char* stored;  // what the scores file holds afterwards ("" for nothing)
 };
 
-void PrintTo(const OverCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class GameOverCase : public testing::TestWithParam<OverCase> {};
 
 TEST_P(GameOverCase, ShowsTheScoreThenTheHighScoreNote) {
@@ -277,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                  12345674,
                  {"You lose!  Your score was 12345675", "You got a new highscore!"},
                  "12345675"}),
-    [](const testing::TestParamInfo<OverCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(GameOver, ClosesTheArenaAndShowsTheMenu) {
   GameInPlay g(GameChoice{.gameType = game::kStandard, .multiplier = 2});

@@ -20,6 +20,7 @@
 #include "menu/MenuForm.h"
 #include "menu/Storage.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    LoseTheGame,
                    {"play %", "stop %"},
                    false}),
-    [](const testing::TestParamInfo<SoundEvent>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(SoundSwitch, OffStopsTheTuneAtOnceAndOnPlaysItFromItsBeginning) {
   ArenaHarness h;
