@@ -25,7 +25,6 @@ using game::ArenaState;
 using game::Segment;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
-using testing_support::PrintTo;
 
 // Where one try of CreateApple puts the apple: the same three draws from
 // the generator after the same reseed.
@@ -180,6 +179,8 @@ TEST(ApplePlacement, BlockReachingBeyondTheBufferIsTakenAtTheFirstTry) {
   }
   EXPECT_GT(beyond, 0);
 }
+
+using testing_support::PrintTo;
 
 // The scanned block reaches one pixel past the apple's right and bottom
 // edges: a black line there rejects the spot, one pixel further does not.

@@ -21,7 +21,6 @@ using game::ArenaState;
 using game::Segment;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
-using testing_support::PrintTo;
 
 // ---------------------------------------------------------------------------
 // DetectCollide
@@ -147,6 +146,8 @@ class SteppedArena {
 
 // ---------------------------------------------------------------------------
 // The wall and door test, W = 300, H = 200.
+
+using testing_support::PrintTo;
 
 struct WallCase {
   const char* name;

@@ -24,7 +24,6 @@ using game::ArenaState;
 using game::Segment;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
-using testing_support::PrintTo;
 
 // A Daggar Drop game stopped between two frames, in an arena of 300 x 150
 // client pixels, with no body point active and no dagger falling.
@@ -59,6 +58,8 @@ class DaggerField {
 
 // ---------------------------------------------------------------------------
 // Dropping
+
+using testing_support::PrintTo;
 
 struct SlotCase {
   const char* name;

@@ -22,7 +22,6 @@
 
 namespace {
 
-using testing_support::PrintTo;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -30,6 +29,8 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------
 // The decision
+
+using testing_support::PrintTo;
 
 struct FolderCase {
   const char* name;

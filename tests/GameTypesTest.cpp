@@ -25,7 +25,6 @@ using game::Segment;
 using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
-using testing_support::PrintTo;
 
 // ---------------------------------------------------------------------------
 // Shrinking: the window
@@ -273,6 +272,8 @@ TEST(DietOfWorms, SlowWormCutToNothingDiesAtTheNextFrameUnlessItAte) {
 
 // ---------------------------------------------------------------------------
 // A period that an apple lowers: The Diet of Worms' cuts, Daggar Drop's drops
+
+using testing_support::PrintTo;
 
 // A frame counter, the period it is compared with, and the frame (counted
 // from the one that eats the apple, 1) whose test first finds the counter at

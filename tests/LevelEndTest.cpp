@@ -26,7 +26,6 @@ using game::Segment;
 using platform::WindowGeometry;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
-using testing_support::PrintTo;
 
 // A game stopped between two frames (its first frame has run, so steering
 // uses the speed of play).
@@ -197,6 +196,8 @@ TEST(NextLevel, MusicVariantChangesAtEveryLevel) {
 
 // ---------------------------------------------------------------------------
 // Game over
+
+using testing_support::PrintTo;
 
 struct OverCase {
   const char* name;

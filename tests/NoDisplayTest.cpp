@@ -19,8 +19,9 @@
 
 namespace {
 
-using testing_support::PrintTo;
 using testing_support::TempFolder;
+
+using testing_support::PrintTo;
 
 struct NoDisplayCase {
   const char* name;

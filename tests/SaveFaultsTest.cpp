@@ -32,7 +32,6 @@ namespace {
 
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
-using testing_support::PrintTo;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -117,6 +116,8 @@ class Spoiled {
   std::optional<NotWritable> notWritable_;
   std::optional<FullDisk> full_;
 };
+
+using testing_support::PrintTo;
 
 struct FaultCase {
   const char* name;
