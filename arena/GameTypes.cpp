@@ -6,12 +6,13 @@
 // apple it pushes away, and the worm that starves in The Diet of Worms.
 
 #include "arena/ArenaForm.h"
+#include "arena/Difficulty.h"
 #include "platform/Numbers.h"
 
 namespace game {
 
 void frmWorm::ShrinkForm() {
-  const double amount = settings_.difficulty == 0 ? 1 : settings_.difficulty == 1 ? 2 : 3;
+  const double amount = ForDifficulty<double>(settings_.difficulty, 1, 2, 3);
   platform::WindowGeometry& g = window_.Geometry();
   g.SetWidth(g.Width() - amount);
   g.SetHeight(g.Height() - amount);

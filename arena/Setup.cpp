@@ -6,6 +6,7 @@
 
 #include "arena/ArenaForm.h"
 #include "arena/ArenaSizes.h"
+#include "arena/Difficulty.h"
 #include "platform/Numbers.h"
 
 namespace game {
@@ -17,28 +18,6 @@ constexpr int32_t kDaggarRingSize = 11000;
 constexpr int16_t kStartGrowth = 40;
 constexpr int16_t kStandardLevelGrowth = 40;
 constexpr int16_t kSurvivalGrowth = 15000;
-
-int16_t EndlessGrowth(int32_t difficulty) {
-  switch (difficulty) {
-    case 0:
-      return 100;
-    case 1:
-      return 200;
-    default:
-      return 300;
-  }
-}
-
-int32_t DaggerPeriodFor(int32_t difficulty) {
-  switch (difficulty) {
-    case 0:
-      return 100;
-    case 1:
-      return 90;
-    default:
-      return 80;
-  }
-}
 
 }  // namespace
 
@@ -150,7 +129,7 @@ void frmWorm::ApplyGameTypeStart() {
       st_.levelGrowth = kStandardLevelGrowth;
       break;
     case kEndless:
-      st_.growth = EndlessGrowth(difficulty);
+      st_.growth = ForDifficulty<int16_t>(difficulty, 100, 200, 300);
       break;
     case kDietOfWorms:
       st_.shrinkTick = 0;
@@ -158,7 +137,7 @@ void frmWorm::ApplyGameTypeStart() {
       break;
     case kDaggarDrop:
       st_.daggerTick = 0;
-      st_.daggerPeriod = DaggerPeriodFor(difficulty);
+      st_.daggerPeriod = ForDifficulty<int32_t>(difficulty, 100, 90, 80);
       break;
     case kSurvival:
       st_.growth = kSurvivalGrowth;

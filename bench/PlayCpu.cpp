@@ -47,7 +47,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +57,7 @@
 
 #include "app/GameApp.h"
 #include "pilot/Pilot.h"
+#include "platform/WholeNumber.h"
 #include "platform/qt/QtStartup.h"
 
 namespace {
@@ -78,13 +78,6 @@ struct Options {
   bool fullScreen = false;
 };
 
-// The whole text is a number.
-bool ReadWhole(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end;
-}
-
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -97,14 +90,15 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (arg == "--full-screen") {
       o.fullScreen = true;
     } else if (arg == "--zoom" && i + 1 < argc) {
-      if (!ReadWhole(argv[++i], o.zoom) || o.zoom < 1 || o.zoom > platform::QtArenaWindow::kMaxZoom)
-        return false;
+      o.zoom = num::WholeNumber<int>(argv[++i]).value_or(0);
+      if (o.zoom < 1 || o.zoom > platform::QtArenaWindow::kMaxZoom) return false;
     } else if (arg == "--type" && i + 1 < argc) {
       const std::string type = argv[++i];
       if (type.size() != 1 || type[0] < '0' || type[0] > '5') return false;
       o.type = type[0] - '0';
     } else if (!arg.empty() && arg[0] != '-') {
-      if (!ReadWhole(arg, o.seconds) || o.seconds <= 0) return false;
+      o.seconds = num::WholeNumber<int>(arg).value_or(0);
+      if (o.seconds <= 0) return false;
     } else {
       return false;
     }

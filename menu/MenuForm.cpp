@@ -5,26 +5,12 @@
 #include "menu/MenuForm.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 #include "menu/Storage.h"
+#include "platform/WholeNumber.h"
 
 namespace game {
-
-namespace {
-
-// A whole number written in decimal, or nothing: a value that is not one
-// counts as absent.
-std::optional<int32_t> WholeNumber(const std::string& text) {
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 frmIntro::frmIntro(Settings& settings, platform::Platform& os, MenuView& view)
     : settings_(settings), os_(os), view_(view) {}
@@ -52,7 +38,8 @@ int32_t& frmIntro::FieldOf(OptionGroup group) {
 void frmIntro::LoadChoice(OptionGroup group, const char* key, const char* fallback) {
   std::string value = ReadIni(kSection, key, SettingsFile());
   if (value.empty()) value = fallback;
-  const int32_t index = WholeNumber(value).value_or(*WholeNumber(fallback));
+  const int32_t index =
+      num::WholeNumber<int32_t>(value).value_or(*num::WholeNumber<int32_t>(fallback));
   if (view_.Select(group, index)) OptionClick(group, static_cast<int16_t>(index));
   FieldOf(group) = index;
 }
@@ -64,7 +51,8 @@ void frmIntro::Form_Load() {
     std::string text = LoadScore(file, key, key + "L");
     if (text.empty()) text = "0";
     // A hand-edited file can spell a score below zero; no game ends that way.
-    settings_.highScores[static_cast<size_t>(n)] = std::max(0, WholeNumber(text).value_or(0));
+    settings_.highScores[static_cast<size_t>(n)] =
+        std::max(0, num::WholeNumber<int32_t>(text).value_or(0));
   }
   LoadChoice(OptionGroup::Difficulty, "DIF", "1");
   LoadChoice(OptionGroup::Speed, "SPEED", "1");

@@ -4,29 +4,33 @@
 
 #include "sim/SimOptions.h"
 
-#include <charconv>
 #include <limits>
 #include <sstream>
 
 #include "platform/KeyNames.h"
+#include "platform/WholeNumber.h"
 
 namespace sim {
 
 namespace {
 
-std::optional<int64_t> WholeNumber(const std::string& text) {
-  int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
+// The driver's numbers: keys, frames and every option's value.
+constexpr auto WholeNumber = num::WholeNumber<int64_t>;
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
   return words;
+}
+
+// Where an option that names a file or folder keeps it, else null.
+std::string Options::*PathOption(const std::string& name) {
+  if (name == "--script") return &Options::script;
+  if (name == "--folder") return &Options::folder;
+  if (name == "--png") return &Options::png;
+  if (name == "--replay") return &Options::replay;
+  return nullptr;
 }
 
 struct Range {
@@ -64,20 +68,8 @@ Parsed<Options> ParseOptions(const std::vector<std::string>& args) {
     if (!known) return fail("unknown option " + name);
     if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
     const std::string& value = args[++i];
-    if (name == "--script") {
-      o.script = value;
-      continue;
-    }
-    if (name == "--folder") {
-      o.folder = value;
-      continue;
-    }
-    if (name == "--png") {
-      o.png = value;
-      continue;
-    }
-    if (name == "--replay") {
-      o.replay = value;
+    if (std::string Options::*const path = PathOption(name)) {
+      o.*path = value;
       continue;
     }
     if (name != "--every") gameGiven = name;

@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -32,7 +31,9 @@
 #include "menu/HeadlessMenuView.h"
 #include "menu/MenuForm.h"
 #include "platform/ArenaPictures.h"
+#include "platform/WholeNumber.h"
 #include "platform/doubles/Doubles.h"
+#include "platform/doubles/StandInMachine.h"
 #include "soak/Invariants.h"
 #include "soak/Player.h"
 
@@ -74,12 +75,9 @@ struct Figures {
 class Program {
  public:
   Program(uint64_t seed, const std::string& folder, Figures& figures, int64_t frameLimit)
-      : clock_(static_cast<uint32_t>(100000 + seed * 7919)),
-        random_(clock_, seed),
-        pump_(clock_, posted_),
-        os_{clock_, random_, pump_, dialogs_, audio_, folder, folder},
-        arena_(settings_, os_, arenaWindow_, platform::LoadArenaPictures()),
-        intro_(settings_, os_, menuView_),
+      : machine_(static_cast<uint32_t>(100000 + seed * 7919), seed, folder),
+        arena_(settings_, machine_.os, arenaWindow_, platform::LoadArenaPictures()),
+        intro_(settings_, machine_.os, menuView_),
         player_(seed * 2654435761u + 1),
         rng_(seed),
         figures_(figures),
@@ -89,15 +87,15 @@ class Program {
     intro_.SetWindows(&menuWindow_, &arenaWindow_);
     arena_.SetMenuWindow(&menuWindow_);
     arena_.onFrameShown = [this] { OnFrameShown(); };
-    pump_.onPass = [this] { OnPumpPass(); };
-    dialogs_.onMessage = [this](const Message& m) { OnMessage(m); };
+    machine_.pump.onPass = [this] { OnPumpPass(); };
+    machine_.dialogs.onMessage = [this](const Message& m) { OnMessage(m); };
     // The program starts at the menu, which reads scores.ini.
     menuWindow_.Show();
-    posted_.RunPosted();
+    machine_.posted.RunPosted();
   }
   ~Program() {
     arena_.onFrameShown = nullptr;
-    pump_.onPass = nullptr;
+    machine_.pump.onPass = nullptr;
   }
 
   // Plays one game to its end. False when a rule was broken.
@@ -113,8 +111,8 @@ class Program {
     player_.NewGame(View());
     longBodyAt_ = -1;
     closing_ = false;
-    while (arenaWindow_.host.loaded && finding_.empty()) pump_.DoEvents();
-    posted_.RunPosted();  // the menu comes back
+    while (arenaWindow_.host.loaded && finding_.empty()) machine_.pump.DoEvents();
+    machine_.posted.RunPosted();  // the menu comes back
     auto& top = figures_.topLevelOf[static_cast<size_t>(type)];
     top = std::max(top, invariants_.Level());
     if (longBodyAt_ >= 0) {
@@ -122,8 +120,8 @@ class Program {
       figures_.framesPastLongBody += figures_.frames - longBodyAt_;
     }
     // What the stand-ins recorded is not needed any more.
-    dialogs_.messages.clear();
-    audio_.events.clear();
+    machine_.dialogs.messages.clear();
+    machine_.audio.events.clear();
     return finding_.empty();
   }
 
@@ -244,7 +242,7 @@ class Program {
   }
 
   bool Paused() const {
-    return arenaWindow_.host.loaded && posted_.Empty() && !arena_.State().running;
+    return arenaWindow_.host.loaded && machine_.posted.Empty() && !arena_.State().running;
   }
 
   // One event per pass, as keys arrive; a pause ends after its passes.
@@ -267,16 +265,10 @@ class Program {
   }
 
   game::Settings settings_;
-  platform::doubles::VirtualClock clock_;
-  platform::doubles::PostedCalls posted_;
-  platform::doubles::RecordingDialogs dialogs_;
-  platform::doubles::RecordingAudio audio_;
-  platform::doubles::FakeArenaWindow arenaWindow_{posted_};
-  platform::doubles::FakeFormWindow menuWindow_{posted_};
+  platform::doubles::StandInMachine machine_;
+  platform::doubles::FakeArenaWindow arenaWindow_{machine_.posted};
+  platform::doubles::FakeFormWindow menuWindow_{machine_.posted};
   game::HeadlessMenuView menuView_;
-  platform::Random random_;
-  platform::doubles::ScriptedPump pump_;
-  platform::Platform os_;
   game::frmWorm arena_;
   game::frmIntro intro_;
   soak::Player player_;
@@ -291,17 +283,11 @@ class Program {
   std::string finding_;
 };
 
-bool WholeNumber(const std::string& text, int64_t& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc() && ptr == end && value >= 0;
-}
-
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
-    int64_t value = 0;
-    if (!WholeNumber(argv[i + 1], value)) return false;
+    const int64_t value = num::WholeNumber<int64_t>(argv[i + 1]).value_or(-1);
+    if (value < 0) return false;
     if (name == "--frames")
       o.frames = value;
     else if (name == "--seed")

@@ -17,6 +17,7 @@
 
 #include "platform/Numbers.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 
 namespace {
 
@@ -179,6 +180,8 @@ TEST(ApplePlacement, BlockReachingBeyondTheBufferIsTakenAtTheFirstTry) {
   EXPECT_GT(beyond, 0);
 }
 
+using testing_support::PrintTo;
+
 // The scanned block reaches one pixel past the apple's right and bottom
 // edges: a black line there rejects the spot, one pixel further does not.
 struct EdgeLineCase {
@@ -187,10 +190,6 @@ struct EdgeLineCase {
   int beyond;  // pixels past the apple's last row or column
   bool rejected;
 };
-
-void PrintTo(const EdgeLineCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class AppleScanEdge : public testing::TestWithParam<EdgeLineCase> {};
 
@@ -225,9 +224,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeLines, AppleScanEdge,
                                          EdgeLineCase{"RowTwoBelow", true, 2, false},
                                          EdgeLineCase{"ColumnJustRight", false, 1, true},
                                          EdgeLineCase{"ColumnTwoRight", false, 2, false}),
-                         [](const testing::TestParamInfo<EdgeLineCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing_support::CaseName());
 
 TEST(ApplePlacement, EachTryDrawsFreshNumbersWithinOneClockTick) {
   // The left half of the arena is solid; the clock stands still while

@@ -13,6 +13,7 @@
 
 #include "platform/Numbers.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 
 namespace {
 
@@ -146,16 +147,14 @@ class SteppedArena {
 // ---------------------------------------------------------------------------
 // The wall and door test, W = 300, H = 200.
 
+using testing_support::PrintTo;
+
 struct WallCase {
   const char* name;
   bool doorOpen;
   double x, y;  // the new head
   Outcome expected;
 };
-
-void PrintTo(const WallCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class WallAndDoor : public testing::TestWithParam<WallCase> {};
 
@@ -212,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WallCase{"BottomLineInSinglePrecision", false, 150, 195 - kJustBelowInFloat,
                              Outcome::GameOver},
                     WallCase{"BeyondRightLine", false, 301, 120, Outcome::GameOver}),
-    [](const testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(WallAndDoor, HeadRoundingOntoTheRightLineWithNoBodyNearGoesOn) {
   SteppedArena arena;
@@ -280,10 +279,6 @@ struct NearCase {
   bool dies;
 };
 
-void PrintTo(const NearCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class BodyPointNearHead : public testing::TestWithParam<NearCase> {};
 
 // The pixel under the head is black (as a dagger's pixel would be), so the
@@ -306,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NearCase{"OneAndAHalfRight", 1.5, 0, false},
                     NearCase{"OneAndAHalfDown", 0, 1.5, false},
                     NearCase{"OneAndAHalfLeft", -1.5, 0.5, false}, NearCase{"TwoUp", 0, -2, false}),
-    [](const testing::TestParamInfo<NearCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(BodyCollision, NoBlackPixelUnderTheHeadMeansNoHit) {
   // The older point overlaps the head's box, but its pixel is the next one.
@@ -325,10 +320,6 @@ struct NeckCase {
   int32_t olderIndex;  // an index of the ring below 1 counts from its end
   bool dies;
 };
-
-void PrintTo(const NeckCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class Neck : public testing::TestWithParam<NeckCase> {};
 
@@ -354,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NeckCase{"OlderBodyAfterTheWrap", 4, -50, true},
                     NeckCase{"HeadAtTheStartOfTheRing", 10000, 9990, false},
                     NeckCase{"HeadAtTheStartOfTheRingOlder", 10000, 9989, true}),
-    [](const testing::TestParamInfo<NeckCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 // A worm whose ring has just wrapped: its older body lies near the end of
 // the ring, its newest points at 1..4. Crossing the older body kills.

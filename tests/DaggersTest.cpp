@@ -16,6 +16,7 @@
 
 #include "platform/Numbers.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 
 namespace {
 
@@ -58,15 +59,13 @@ class DaggerField {
 // ---------------------------------------------------------------------------
 // Dropping
 
+using testing_support::PrintTo;
+
 struct SlotCase {
   const char* name;
   std::vector<int> free;
   int chosen;  // 0: no dagger is dropped
 };
-
-void PrintTo(const SlotCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class DaggerDrop : public testing::TestWithParam<SlotCase> {};
 
@@ -97,12 +96,13 @@ TEST_P(DaggerDrop, TakesTheFreeSlotWithTheHighestIndex) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, DaggerDrop,
-    testing::Values(SlotCase{"TwoAndFive", {2, 5}, 5}, SlotCase{"OnlyOne", {1}, 1},
-                    SlotCase{"All", {1, 2, 3, 4, 5, 6}, 6},
-                    SlotCase{"AllButSix", {1, 2, 3, 4, 5}, 5}, SlotCase{"None", {}, 0}),
-    [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slots, DaggerDrop,
+                         testing::Values(SlotCase{"TwoAndFive", {2, 5}, 5},
+                                         SlotCase{"OnlyOne", {1}, 1},
+                                         SlotCase{"All", {1, 2, 3, 4, 5, 6}, 6},
+                                         SlotCase{"AllButSix", {1, 2, 3, 4, 5}, 5},
+                                         SlotCase{"None", {}, 0}),
+                         testing_support::CaseName());
 
 TEST(DaggerDrop, DropsEveryPeriodAcrossTheWholeWidth) {
   DaggerField f;
@@ -161,10 +161,6 @@ struct EdgeCase {
   bool strikes;
 };
 
-void PrintTo(const EdgeCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class DaggerEdge : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(DaggerEdge, TouchingTheBoxCounts) {
@@ -188,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"TopLeftCorner", -1, -1, true},
                     EdgeCase{"BottomRightCorner", 10, 10, true},
                     EdgeCase{"Inside", 4.5, 3.2, true}),
-    [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(DaggerStrike, InactiveBodyPointsAreNotStruck) {
   DaggerField f;

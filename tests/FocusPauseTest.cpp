@@ -243,14 +243,19 @@ struct FrameRecord {
   bool operator==(const FrameRecord&) const = default;
 };
 
-// Records every frame's head; Right is held from the fourth frame on.
-void Record(ArenaHarness& h, std::vector<FrameRecord>& into) {
+// Starts the game and records every frame's head; Right is held from the
+// fourth frame on. After the first frame the apple is put at (20, 20).
+void StartRecording(ArenaHarness& h, const GameChoice& choice, std::vector<FrameRecord>& into) {
+  h.Start(choice);
   h.onFrame = [&h, &into] {
     const game::ArenaState& st = h.State();
     const game::Segment& head = h.State().Point(st.headIndex);
     into.push_back({st.headIndex, head.x, head.y, st.heading});
     if (h.frames == 4) h.arena.Form_KeyDown(kKeyRight, 0);
   };
+  h.RunFrames(1);
+  h.State().appleX = 20;
+  h.State().appleY = 20;
 }
 
 TEST(FocusPause, PAfterComingBackLosesNoFrameAndDoublesNone) {
@@ -258,22 +263,14 @@ TEST(FocusPause, PAfterComingBackLosesNoFrameAndDoublesNone) {
   std::vector<FrameRecord> unpaused;
   {
     ArenaHarness h(5);
-    h.Start(choice);
-    Record(h, unpaused);
-    h.RunFrames(1);
-    h.State().appleX = 20;
-    h.State().appleY = 20;
+    StartRecording(h, choice, unpaused);
     h.RunFrames(29);
     ASSERT_EQ(h.frames, 30);
   }
 
   std::vector<FrameRecord> paused;
   ArenaHarness h(5);
-  h.Start(choice);
-  Record(h, paused);
-  h.RunFrames(1);
-  h.State().appleX = 20;
-  h.State().appleY = 20;
+  StartRecording(h, choice, paused);
   auto record = h.onFrame;
   h.onFrame = [&] {
     record();

@@ -17,6 +17,7 @@
 #include "menu/Storage.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -29,16 +30,14 @@ namespace fs = std::filesystem;
 // ---------------------------------------------------------------------------
 // The decision
 
+using testing_support::PrintTo;
+
 struct FolderCase {
   const char* name;
   std::string executableFolder;
   platform::UserEnvironment user;
   platform::GameFolders expected;
 };
-
-void PrintTo(const FolderCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class FindFolders : public ::testing::TestWithParam<FolderCase> {};
 
@@ -81,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"", "pat"},
                    {"/opt/vortlebee-test/share/games/vortlebee",
                     "/nonexistent/.local/share/vortlebee", true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(FindFolders, SoundsBesideTheProgramKeepEverythingThere) {
   TempFolder folder;

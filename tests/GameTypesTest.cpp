@@ -16,6 +16,7 @@
 
 #include "platform/Numbers.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 
 namespace {
 
@@ -272,6 +273,8 @@ TEST(DietOfWorms, SlowWormCutToNothingDiesAtTheNextFrameUnlessItAte) {
 // ---------------------------------------------------------------------------
 // A period that an apple lowers: The Diet of Worms' cuts, Daggar Drop's drops
 
+using testing_support::PrintTo;
+
 // A frame counter, the period it is compared with, and the frame (counted
 // from the one that eats the apple, 1) whose test first finds the counter at
 // or above the period.
@@ -285,10 +288,6 @@ struct PeriodCase {
   int firesWithApple;
   int firesWithout;
 };
-
-void PrintTo(const PeriodCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class LoweredPeriod : public testing::TestWithParam<PeriodCase> {};
 
@@ -339,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                                &ArenaState::shrinkPeriod, 10, 7, 2, 3},
                     PeriodCase{"DaggarBelowTheCount", game::kDaggarDrop, &ArenaState::daggerTick,
                                &ArenaState::daggerPeriod, 30, 28, 1, 2}),
-    [](const testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 // ---------------------------------------------------------------------------
 // Survival

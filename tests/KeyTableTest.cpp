@@ -165,8 +165,8 @@ class KeysFromFile : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(KeysFromFile, FallBackToTheDefaultPlaceByPlace) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  WriteBytes(file, std::string("[GEN]\r\nSPEED=2\r\n") + GetParam().section);
+  const std::string file =
+      folder.FileHolding("scores.ini", std::string("[GEN]\r\nSPEED=2\r\n") + GetParam().section);
   const KeyTable table = platform::ReadKeyTable(file, platform::CanonicalKeyName);
   EXPECT_EQ(PlacesOf(table), GetParam().places);
 }
@@ -219,10 +219,9 @@ TEST(KeysInTheFile, AReadOfAMissingFileGivesTheDefaultsAndMakesNoFile) {
 // sections, odd line ends and a section the game does not know.
 TEST(KeysInTheFile, RoundTripKeepsEveryOtherByte) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
   const std::string before =
       "; kept by hand\r\n[GEN]\r\nDIF=2\r\nSPEED=3\r\n0=bdfhjl\r\n\r\n[OTHER]\nx = y \n";
-  WriteBytes(file, before);
+  const std::string file = folder.FileHolding("scores.ini", before);
   KeyTable table = KeyTable::Defaults();
   table.Bind(Action::TurnLeft, 0, "J");
   table.Bind(Action::Pause, 1, "Space");

@@ -34,7 +34,6 @@ using platform::Action;
 using platform::KeyTable;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
-using testing_support::WriteBytes;
 
 const std::string kOtherSections = "[GEN]\r\nDIF=2\r\nGAMETYPE=4\r\n; a note\r\n[ELSE]\r\nk=v\r\n";
 
@@ -71,9 +70,21 @@ std::vector<std::string> PlacesOf(const KeyTable& table) {
 
 const std::vector<std::string> kDefaults = {"Left", "A", "Right", "D", "P", "", "F1", "", "M", ""};
 
+// The window on a scores.ini holding other sections, after the case's steps.
 class KeysWindowCases : public ::testing::TestWithParam<WindowCase> {
  protected:
-  void Play(ui::KeysWindow& window) {
+  void SetUp() override {
+    window.show();
+    Play();
+  }
+
+  TempFolder folder;
+  const std::string file = folder.FileHolding("scores.ini", kOtherSections);
+  platform::Controls controls;
+  ui::KeysWindow window{controls, file};
+
+ private:
+  void Play() {
     for (const Step& step : GetParam().steps) {
       if (step.kind == Step::Defaults) {
         window.DefaultsButton().click();
@@ -88,13 +99,6 @@ class KeysWindowCases : public ::testing::TestWithParam<WindowCase> {
 };
 
 TEST_P(KeysWindowCases, OkKeepsWhatTheWindowShowsBesideTheOtherSections) {
-  TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  WriteBytes(file, kOtherSections);
-  platform::Controls controls;
-  ui::KeysWindow window(controls, file);
-  window.show();
-  Play(window);
   EXPECT_EQ(PlacesOf(window.Table()), GetParam().places);
   EXPECT_EQ(window.Word().text().toStdString(), GetParam().word);
   for (const Action action : platform::kActions)
@@ -110,13 +114,6 @@ TEST_P(KeysWindowCases, OkKeepsWhatTheWindowShowsBesideTheOtherSections) {
 }
 
 TEST_P(KeysWindowCases, CancelKeepsNothing) {
-  TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  WriteBytes(file, kOtherSections);
-  platform::Controls controls;
-  ui::KeysWindow window(controls, file);
-  window.show();
-  Play(window);
   window.CancelButton().click();
   EXPECT_EQ(controls.Keys(), KeyTable::Defaults());
   EXPECT_EQ(ReadBytes(file), kOtherSections);
@@ -175,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeysWindow, ShowsTheKeysReadFromADamagedFileAndThePadsButtons) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  WriteBytes(file, "[KEYS]\r\nLEFT=Nonsense\r\nRIGHT=L\r\nPAUSE=Esc\r\nAPPLE=Q\r\n");
+  const std::string file = folder.FileHolding(
+      "scores.ini", "[KEYS]\r\nLEFT=Nonsense\r\nRIGHT=L\r\nPAUSE=Esc\r\nAPPLE=Q\r\n");
   platform::Controls controls;
   controls.SetKeys(platform::ReadKeyTable(file, platform::CanonicalKeyName));
   ui::KeysWindow window(controls, file);

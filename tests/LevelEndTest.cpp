@@ -16,6 +16,7 @@
 
 #include "menu/Storage.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -196,6 +197,8 @@ TEST(NextLevel, MusicVariantChangesAtEveryLevel) {
 // ---------------------------------------------------------------------------
 // Game over
 
+using testing_support::PrintTo;
+
 struct OverCase {
   const char* name;
   int gameType;
@@ -205,10 +208,6 @@ struct OverCase {
   std::vector<std::string> messages;
   const char* stored;  // what the scores file holds afterwards ("" for nothing)
 };
-
-void PrintTo(const OverCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class GameOverCase : public testing::TestWithParam<OverCase> {};
 
@@ -277,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                  12345674,
                  {"You lose!  Your score was 12345675", "You got a new highscore!"},
                  "12345675"}),
-    [](const testing::TestParamInfo<OverCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(GameOver, ClosesTheArenaAndShowsTheMenu) {
   GameInPlay g(GameChoice{.gameType = game::kStandard, .multiplier = 2});

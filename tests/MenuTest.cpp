@@ -25,8 +25,7 @@
 #include "menu/qt/HelpWindow.h"
 #include "menu/qt/IntroWindow.h"
 #include "menu/qt/MenuBar.h"
-#include "platform/Platform.h"
-#include "platform/doubles/Doubles.h"
+#include "platform/doubles/StandInMachine.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -71,7 +70,7 @@ std::vector<QWidget*> VisibleWindowsTitled(const QString& title) {
 
 class Menu : public ::testing::Test {
  protected:
-  Menu() : form(settings, os, window) {
+  Menu() : form(settings, machine.os, window) {
     window.Attach(form, &arena);
     window.onEndProgram = [this] { ++endings; };
   }
@@ -120,26 +119,19 @@ class Menu : public ::testing::Test {
     EXPECT_EQ(std::filesystem::exists(File()), start);
     EXPECT_EQ(window.Help() != nullptr, help);
     EXPECT_EQ(VisibleWindowsTitled(QStringLiteral("Vortlebee Help")).size(), help ? 1u : 0u);
-    ASSERT_EQ(dialogs.messages.size(), about ? 1u : 0u);
+    ASSERT_EQ(machine.dialogs.messages.size(), about ? 1u : 0u);
     if (about) {
-      EXPECT_EQ(dialogs.messages[0].text, game::AboutText());
-      EXPECT_EQ(dialogs.messages[0].title, "About");
-      EXPECT_EQ(dialogs.messages[0].icon, platform::MessageIcon::Information);
+      EXPECT_EQ(machine.dialogs.messages[0].text, game::AboutText());
+      EXPECT_EQ(machine.dialogs.messages[0].title, "About");
+      EXPECT_EQ(machine.dialogs.messages[0].icon, platform::MessageIcon::Information);
     }
     EXPECT_EQ(endings, exit ? 1 : 0);
   }
 
   TempFolder folder;
-  platform::doubles::VirtualClock clock;
-  platform::Random random{clock, 3};
-  platform::doubles::PostedCalls posted;
-  platform::doubles::ScriptedPump pump{clock, posted};
-  platform::doubles::RecordingDialogs dialogs;
-  platform::doubles::RecordingAudio audio;
-  platform::Platform os{
-      clock, random, pump, dialogs, audio, folder.Path().string(), folder.Path().string()};
+  platform::doubles::StandInMachine machine{0, 3, folder.Path().string()};
   game::Settings settings;
-  platform::doubles::FakeFormWindow arena{posted};
+  platform::doubles::FakeFormWindow arena{machine.posted};
   ui::IntroWindow window;
   game::frmIntro form;
   int endings = 0;
@@ -173,7 +165,7 @@ TEST_P(MenuStartUp, ShowsTheStoredChoicesAndScores) {
     EXPECT_FALSE(std::filesystem::exists(File())) << "nothing is written until Start";
   else
     EXPECT_EQ(ReadBytes(File()), c.file) << "loading changed the file";
-  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(machine.dialogs.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,11 +278,11 @@ TEST_F(Menu, StartRefusedBelowOneAcceptedAtOne) {
   Click(OptionGroup::Difficulty, 0);
   ASSERT_EQ(MultiplierText(), "0");
   window.StartButton().click();
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text,
+  ASSERT_EQ(machine.dialogs.messages.size(), 1u);
+  EXPECT_EQ(machine.dialogs.messages[0].text,
             "Settings too easy, please make the multiplier atleast equal to 1.");
-  EXPECT_EQ(dialogs.messages[0].title, "");
-  EXPECT_EQ(dialogs.messages[0].icon, platform::MessageIcon::None);
+  EXPECT_EQ(machine.dialogs.messages[0].title, "");
+  EXPECT_EQ(machine.dialogs.messages[0].icon, platform::MessageIcon::None);
   EXPECT_FALSE(std::filesystem::exists(File()));
   EXPECT_FALSE(arena.host.visible);
   EXPECT_TRUE(window.isVisible());
@@ -299,7 +291,7 @@ TEST_F(Menu, StartRefusedBelowOneAcceptedAtOne) {
   ASSERT_EQ(MultiplierText(), "1");
   settings.gameLoaded = true;
   window.StartButton().click();
-  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(machine.dialogs.messages.size(), 1u);
   EXPECT_EQ(ReadBytes(File()), "[GEN]\nDIF=1\nGAMETYPE=0\nSPEED=1\nSIZE=1\nCONTROL=1\n");
   EXPECT_FALSE(settings.gameLoaded);
   EXPECT_TRUE(arena.host.visible);
@@ -333,7 +325,7 @@ TEST_F(Menu, WriteThatFailsStillStartsTheGame) {
   window.StartButton().click();
   EXPECT_TRUE(arena.host.visible);
   EXPECT_FALSE(window.isVisible());
-  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(machine.dialogs.messages.empty());
 }
 
 TEST_F(Menu, AfterAGameTheMenuTakesBackItsChoices) {
@@ -477,8 +469,8 @@ TEST_F(Menu, KeyboardWorksOnTheMenusControls) {
 TEST_F(Menu, AboutTextHasItsSixLines) {
   Open();
   window.AboutButton().click();
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  const QStringList lines = QString::fromStdString(dialogs.messages[0].text).split("\r\n");
+  ASSERT_EQ(machine.dialogs.messages.size(), 1u);
+  const QStringList lines = QString::fromStdString(machine.dialogs.messages[0].text).split("\r\n");
   ASSERT_EQ(lines.size(), 6);
   EXPECT_EQ(lines[0], "Vortlebee Version 1.41");
   EXPECT_EQ(lines[1], "Programmed By Quenby");

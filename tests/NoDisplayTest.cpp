@@ -14,20 +14,19 @@
 #include <vector>
 
 #include "platform/qt/WindowSystem.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
 
 using testing_support::TempFolder;
 
+using testing_support::PrintTo;
+
 struct NoDisplayCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> set;  // the rest is unset
 };
-
-void PrintTo(const NoDisplayCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
@@ -59,6 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDisplayCase{"WaylandWithoutCompositor",
                                     {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "w-0"}}},
                       NoDisplayCase{"NothingSet", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

@@ -274,26 +274,24 @@ TEST_F(Background, HasPaleRedCircles) {
   EXPECT_GT(reddish, circles_.width() * circles_.height() / 20);
 }
 
-// Sum of channel differences between column a and column b.
+// Sum of channel differences between two pixels.
+long PixelDifference(QRgb p, QRgb q) {
+  return std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+         std::abs(qBlue(p) - qBlue(q));
+}
+
+// The same summed down column a and column b.
 long ColumnDifference(const QImage& image, int a, int b) {
   long sum = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    const QRgb p = image.pixel(a, y);
-    const QRgb q = image.pixel(b, y);
-    sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-           std::abs(qBlue(p) - qBlue(q));
-  }
+  for (int y = 0; y < image.height(); ++y)
+    sum += PixelDifference(image.pixel(a, y), image.pixel(b, y));
   return sum;
 }
 
 long RowDifference(const QImage& image, int a, int b) {
   long sum = 0;
-  for (int x = 0; x < image.width(); ++x) {
-    const QRgb p = image.pixel(x, a);
-    const QRgb q = image.pixel(x, b);
-    sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-           std::abs(qBlue(p) - qBlue(q));
-  }
+  for (int x = 0; x < image.width(); ++x)
+    sum += PixelDifference(image.pixel(x, a), image.pixel(x, b));
   return sum;
 }
 

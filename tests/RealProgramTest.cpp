@@ -73,6 +73,14 @@ class RealProgram : public ::testing::Test {
   void Click(OptionGroup group, int index) {
     program.menuWindow.Group(group).button(index)->click();
   }
+  // Very Fast and Tight: the worm runs straight up into the top wall.
+  void StartAGameIntoTheWall() {
+    Open();
+    Click(OptionGroup::Speed, 3);
+    Click(OptionGroup::Control, 2);
+    program.menuWindow.StartButton().click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program.arenaWindow.Widget().isVisible(); }, 5000));
+  }
 
   TempFolder folder;
   app::GameApp program;
@@ -80,13 +88,8 @@ class RealProgram : public ::testing::Test {
 };
 
 TEST_F(RealProgram, TheMenuComesBackWhenAGameEnds) {
-  Open();
-  // Very Fast and Tight: the worm runs straight up into the top wall.
-  Click(OptionGroup::Speed, 3);
-  Click(OptionGroup::Control, 2);
-  program.menuWindow.StartButton().click();
+  ASSERT_NO_FATAL_FAILURE(StartAGameIntoTheWall());
   QWidget& arena = program.arenaWindow.Widget();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return arena.isVisible(); }, 5000));
   EXPECT_FALSE(program.menuWindow.isVisible());
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000))
@@ -128,12 +131,8 @@ TEST_F(RealProgram, MessageBoxesCarryTheirTitlesAndIcons) {
 TEST_F(RealProgram, AFailedSaveIsSaidOnceAfterTheGamesMessages) {
   const std::string gone = (folder.Path() / "gone").string();
   program.os.settingsFolder = gone;
-  Open();
-  Click(OptionGroup::Speed, 3);
-  Click(OptionGroup::Control, 2);
-  program.menuWindow.StartButton().click();
+  ASSERT_NO_FATAL_FAILURE(StartAGameIntoTheWall());
   QWidget& arena = program.arenaWindow.Widget();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return arena.isVisible(); }, 5000));
   EXPECT_TRUE(boxes.seen.empty()) << "said before the game";
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000));

@@ -25,6 +25,7 @@
 #include "platform/IniFile.h"
 #include "platform/SaveFailures.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -116,6 +117,8 @@ class Spoiled {
   std::optional<FullDisk> full_;
 };
 
+using testing_support::PrintTo;
+
 struct FaultCase {
   const char* name;
   Fault fault;
@@ -123,10 +126,6 @@ struct FaultCase {
   bool saved;                    // the new score reaches the file after all
   const char* reason = nullptr;  // what the player is told, when it is not saved
 };
-
-void PrintTo(const FaultCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 // The settings folder holding the old file, and the game that plays in it.
 class SaveFault : public ::testing::TestWithParam<FaultCase> {
@@ -289,6 +288,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"UserFolderVanishedIsMadeAgain", Fault::kVanished, true, true},
         FaultCase{"FileInPlaceOfTheUserFolder", Fault::kFileInPlace, true, false,
                   "a file stands where the folder should be"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

@@ -94,8 +94,8 @@ TEST(SimCli, HelpPrintsTheUsageAndPlaysNothing) {
 
 TEST(SimCli, AScriptLineThatCannotBeReadIsNamedAndNothingRuns) {
   TempFolder folder;
-  const std::string script = folder.File("script");
-  WriteBytes(script, "# steer\n10 down Left\n\n20 sideways Left\n");
+  const std::string script =
+      folder.FileHolding("script", "# steer\n10 down Left\n\n20 sideways Left\n");
   const SimRun run = RunSim("--script " + script);
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.out.empty());
@@ -132,8 +132,8 @@ TEST(SimCli, ScriptLines) {
 
 TEST(SimCli, SameOptionsGiveTheSameOutputByteForByte) {
   TempFolder folder;
-  const std::string script = folder.File("script");
-  WriteBytes(script, "15 down Right\n40 up Right\n60 down F1\n");
+  const std::string script =
+      folder.FileHolding("script", "15 down Right\n40 up Right\n60 down F1\n");
   const std::string args = "--type 2 --seed 7 --frames 300 --every 5 --script " + script;
   const SimRun first = RunSim(args);
   const SimRun second = RunSim(args);
@@ -217,21 +217,18 @@ TEST(SimCli, AFailedSaveIsOneLineOnStderrAndTheGameIsTheSame) {
 
 TEST(SimCli, PauseCloseAndAnExhaustedScript) {
   TempFolder folder;
-  const std::string paused = folder.File("paused");
-  WriteBytes(paused, "5 down P\n");
+  const std::string paused = folder.FileHolding("paused", "5 down P\n");
   SimRun run = RunSim("--every 0 --script " + paused);
   EXPECT_TRUE(Contains(run.out, "{\"end\":\"paused\",\"frames\":5,")) << run.out;
 
-  const std::string resumed = folder.File("resumed");
-  WriteBytes(resumed, "5 down P\n5 down P\n30 close\n");
+  const std::string resumed = folder.FileHolding("resumed", "5 down P\n5 down P\n30 close\n");
   run = RunSim("--every 0 --script " + resumed);
   EXPECT_TRUE(Contains(run.out, "{\"end\":\"closed\",\"frames\":30,")) << run.out;
   EXPECT_FALSE(Contains(run.out, "You lose!"));
 
   // No frame runs while paused, so a later event can never come: the run
   // ends paused instead of waiting for it for ever.
-  const std::string stuck = folder.File("stuck");
-  WriteBytes(stuck, "5 down P\n9 down Left\n");
+  const std::string stuck = folder.FileHolding("stuck", "5 down P\n9 down Left\n");
   run = RunSim("--every 0 --script " + stuck);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(Contains(run.out, "{\"end\":\"paused\",\"frames\":5,")) << run.out;

@@ -20,6 +20,7 @@
 #include "menu/MenuForm.h"
 #include "menu/Storage.h"
 #include "sim/ArenaHarness.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                    LoseTheGame,
                    {"play %", "stop %"},
                    false}),
-    [](const testing::TestParamInfo<SoundEvent>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(SoundSwitch, OffStopsTheTuneAtOnceAndOnPlaysItFromItsBeginning) {
   ArenaHarness h;
@@ -215,10 +216,9 @@ TEST(SoundSwitch, MutedThroughALevelsEndOnPlaysTheNewLevelsTune) {
 
 TEST(SoundSwitch, MWritesTheKeyAndTheMenusLoadReadsItBack) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
   const std::string before =
       "; kept as it is\r\n[GEN]\r\nDIF=2\r\nGAMETYPE=1\r\n[OTHER]\r\nSOUND=1\r\n";
-  WriteBytes(file, before);
+  const std::string file = folder.FileHolding("scores.ini", before);
   ArenaHarness h;
   h.os.settingsFolder = folder.Path().string();
   game::SaveScore("950", "2", "2L", file, h.random);

@@ -21,7 +21,7 @@
 #include "menu/Storage.h"
 #include "platform/IniFile.h"
 #include "platform/Random.h"
-#include "platform/doubles/Doubles.h"
+#include "platform/doubles/StandInMachine.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -69,8 +69,7 @@ class IniRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniRead, FindsTheValueOrNothing) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  WriteBytes(file, GetParam().file);
+  const std::string file = folder.FileHolding("scores.ini", GetParam().file);
   EXPECT_EQ(game::ReadIni("GEN", GetParam().key, file), GetParam().expected);
   EXPECT_EQ(ReadBytes(file), GetParam().file) << "reading changed the file";
 }
@@ -146,8 +145,7 @@ class IniWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(IniWrite, ChangesOnlyTheKeysLine) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  WriteBytes(file, GetParam().before);
+  const std::string file = folder.FileHolding("scores.ini", GetParam().before);
   EXPECT_EQ(game::WriteIni("GEN", GetParam().key, GetParam().value, file), 1);
   EXPECT_EQ(ReadBytes(file), GetParam().after);
   EXPECT_EQ(game::ReadIni("GEN", GetParam().key, file), GetParam().value);
@@ -317,24 +315,16 @@ int ReplacementsOfTheFile(const fs::path& folder, const std::function<void()>& s
 // choices of a Start as a selection nobody made. Each save is one change.
 TEST(IniWriteFile, EachSaveIsOneChangeOfTheFile) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  WriteBytes(file, "; kept\n[GEN]\nSPEED=3\n");
-  platform::doubles::VirtualClock clock;
-  platform::Random random{clock, 5};
+  const std::string file = folder.FileHolding("scores.ini", "; kept\n[GEN]\nSPEED=3\n");
+  platform::doubles::StandInMachine machine{0, 5, folder.Path().string()};
   EXPECT_EQ(ReplacementsOfTheFile(folder.Path(),
-                                  [&] { game::SaveScore("950", "2", "2L", file, random); }),
+                                  [&] { game::SaveScore("950", "2", "2L", file, machine.random); }),
             1);
   EXPECT_EQ(game::LoadScore(file, "2", "2L"), "950");
 
-  platform::doubles::PostedCalls posted;
-  platform::doubles::ScriptedPump pump{clock, posted};
-  platform::doubles::RecordingDialogs dialogs;
-  platform::doubles::RecordingAudio audio;
-  platform::Platform os{
-      clock, random, pump, dialogs, audio, folder.Path().string(), folder.Path().string()};
   game::Settings settings;
   game::HeadlessMenuView view;
-  game::frmIntro menu(settings, os, view);
+  game::frmIntro menu(settings, machine.os, view);
   menu.Form_Load();
   menu.Form_Activate();
   EXPECT_EQ(ReplacementsOfTheFile(folder.Path(), [&] { menu.cmdStart_Click(); }), 1);

@@ -34,6 +34,8 @@ class TempFolder {
 
   const std::filesystem::path& Path() const { return path_; }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The file, written with these bytes first.
+  std::string FileHolding(const std::string& name, const std::string& bytes) const;
 
  private:
   std::filesystem::path path_;
@@ -47,6 +49,13 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string TempFolder::FileHolding(const std::string& name,
+                                           const std::string& bytes) const {
+  const std::string path = File(name);
+  WriteBytes(path, bytes);
+  return path;
 }
 
 }  // namespace testing_support

@@ -107,8 +107,7 @@ QProcess* StartCopy(const std::string& test, const std::string& folder, const ch
 
 TEST(TwoCopies, SavingAtOnceNeitherUndoesTheOthersKeys) {
   TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  WriteBytes(file, "[GEN]\nDIF=2\n");
+  const std::string file = folder.FileHolding("scores.ini", "[GEN]\nDIF=2\n");
   QObject owner;
   QProcess* a = StartCopy("SavesItsKeys", folder.Path().string(), "A", &owner);
   QProcess* b = StartCopy("SavesItsKeys", folder.Path().string(), "B", &owner);

@@ -92,8 +92,8 @@ TEST(ZoomedPicture, AFullScreenTakesTheLargestZoomAtWhichTheArenaFits) {
 
 TEST(ZoomKept, RoundTripsThroughScoresIniWithTheRestKept) {
   testing_support::TempFolder folder;
-  const std::string file = folder.File("scores.ini");
-  testing_support::WriteBytes(file, "[GEN]\r\nSOUND=0\r\nGAMETYPE=3\r\n[OTHER]\r\nZOOM=9\r\n");
+  const std::string file =
+      folder.FileHolding("scores.ini", "[GEN]\r\nSOUND=0\r\nGAMETYPE=3\r\n[OTHER]\r\nZOOM=9\r\n");
   EXPECT_EQ(game::LoadZoom(file), 0) << "no zoom kept yet";
   game::SaveZoom(3, file);
   EXPECT_EQ(game::LoadZoom(file), 3);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QRadioButton>
@@ -144,42 +145,42 @@ IntroWindow::IntroWindow()
   client_->setGeometry(0, barHeight, kClientWidth, kClientHeight);
   setFixedSize(kClientWidth, barHeight + kClientHeight);
 
-  lblFernwick = MakeLabel(client_, "Brackenhall's", 80, 0, 265, 17, Qt::AlignHCenter);
-  SetTextColour(*lblFernwick, QColor(255, 128, 0));
-  lblTitle = MakeLabel(client_, "Vortlebee", 8, 8, 425, 41, Qt::AlignHCenter);
-  lblTitle->setFont(PixelFont(kArialBlack, kPixels26Point, QFont::Black));
+  QLabel* maker = MakeLabel(client_, "Brackenhall's", 80, 0, 265, 17, Qt::AlignHCenter);
+  SetTextColour(*maker, QColor(255, 128, 0));
+  QLabel* title = MakeLabel(client_, "Vortlebee", 8, 8, 425, 41, Qt::AlignHCenter);
+  title->setFont(PixelFont(kArialBlack, kPixels26Point, QFont::Black));
 
   auto* optionStyle = new OptionButtonStyle;
   optionStyle->setParent(this);
-  framGameType = MakeFrame(client_, "Game Type", 48, 73);
-  framSpeed = MakeFrame(client_, "Speed", 136, 41);
-  framSize = MakeFrame(client_, "Arena Starting Size", 192, 41);
-  framDifficulty = MakeFrame(client_, "Difficulty (Depends on Game Type)", 248, 41);
-  framControl = MakeFrame(client_, "Control Style", 304, 41);
-  groups_[IndexOf(OptionGroup::GameType)] = MakeOptions(this, framGameType, kGameTypes, 0);
-  groups_[IndexOf(OptionGroup::Speed)] = MakeOptions(this, framSpeed, kSpeeds, 1);
-  groups_[IndexOf(OptionGroup::Size)] = MakeOptions(this, framSize, kSizes, 1);
-  groups_[IndexOf(OptionGroup::Difficulty)] = MakeOptions(this, framDifficulty, kDifficulties, 1);
-  groups_[IndexOf(OptionGroup::Control)] = MakeOptions(this, framControl, kControls, 1);
+  QGroupBox* gameType = MakeFrame(client_, "Game Type", 48, 73);
+  QGroupBox* speed = MakeFrame(client_, "Speed", 136, 41);
+  QGroupBox* size = MakeFrame(client_, "Arena Starting Size", 192, 41);
+  QGroupBox* difficulty = MakeFrame(client_, "Difficulty (Depends on Game Type)", 248, 41);
+  QGroupBox* control = MakeFrame(client_, "Control Style", 304, 41);
+  groups_[IndexOf(OptionGroup::GameType)] = MakeOptions(this, gameType, kGameTypes, 0);
+  groups_[IndexOf(OptionGroup::Speed)] = MakeOptions(this, speed, kSpeeds, 1);
+  groups_[IndexOf(OptionGroup::Size)] = MakeOptions(this, size, kSizes, 1);
+  groups_[IndexOf(OptionGroup::Difficulty)] = MakeOptions(this, difficulty, kDifficulties, 1);
+  groups_[IndexOf(OptionGroup::Control)] = MakeOptions(this, control, kControls, 1);
   for (QButtonGroup* group : groups_)
     for (QAbstractButton* button : group->buttons()) button->setStyle(optionStyle);
 
   const QFont bold = PixelFont(kSansSerif, kPixels8Point, QFont::Bold);
-  lblGen[0] = MakeLabel(client_, "Current High Score:", 0, 352, 97, 17);
+  MakeLabel(client_, "Current High Score:", 0, 352, 97, 17);
   lblHighScore = MakeLabel(client_, "0", 96, 352, 57, 17);
   lblHighScore->setFont(bold);
-  lblGen[1] = MakeLabel(client_, "High Score Multiplier:", 0, 368, 113, 17);
+  MakeLabel(client_, "High Score Multiplier:", 0, 368, 113, 17);
   lblMult = MakeLabel(client_, "1", 104, 368, 33, 17);
   lblMult->setFont(bold);
-  lblGen[2] = MakeLabel(client_, "Version 1.41", 368, 384, 73, 17);
-  lblGen[2]->setFont(bold);
+  QLabel* version = MakeLabel(client_, "Version 1.41", 368, 384, 73, 17);
+  version->setFont(bold);
 
   // The buttons lie above the labels they touch.
   cmdStart = MakeButton(client_, "&Start", 144);
   cmdHelp = MakeButton(client_, "&Help", 216);
   cmdAbout = MakeButton(client_, "&About", 288);
   cmdExit = MakeButton(client_, "E&xit", 360);
-  lblGen[2]->lower();
+  version->lower();
 }
 
 IntroWindow::~IntroWindow() = default;

@@ -10,7 +10,6 @@
 // its choices and passes the clicks on.
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -68,14 +67,6 @@ class IntroWindow final : public QWidget, public game::MenuView {
 
   MenuBar* menuBar_ = nullptr;
   QWidget* client_ = nullptr;
-  QLabel* lblFernwick = nullptr;
-  QLabel* lblTitle = nullptr;
-  QGroupBox* framGameType = nullptr;
-  QGroupBox* framSpeed = nullptr;
-  QGroupBox* framSize = nullptr;
-  QGroupBox* framDifficulty = nullptr;
-  QGroupBox* framControl = nullptr;
-  std::array<QLabel*, 3> lblGen{};
   QLabel* lblHighScore = nullptr;
   QLabel* lblMult = nullptr;
   QPushButton* cmdStart = nullptr;

@@ -109,21 +109,25 @@ class FakeFormHost {
   FormEvents* events_ = nullptr;
 };
 
-class FakeFormWindow final : public FormWindow {
+// Either kind of window, shown, hidden and unloaded by its host.
+template <typename Window>
+class HostedWindow : public Window {
  public:
-  explicit FakeFormWindow(PostedCalls& posted) : host(posted) {}
+  explicit HostedWindow(PostedCalls& posted) : host(posted) {}
   void Show() override { host.Show(); }
   void Hide() override { host.Hide(); }
   void Unload() override { host.Unload(); }
   FakeFormHost host;
 };
 
-class FakeArenaWindow final : public ArenaWindow {
+class FakeFormWindow final : public HostedWindow<FormWindow> {
  public:
-  explicit FakeArenaWindow(PostedCalls& posted) : host(posted) {}
-  void Show() override { host.Show(); }
-  void Hide() override { host.Hide(); }
-  void Unload() override { host.Unload(); }
+  using HostedWindow::HostedWindow;
+};
+
+class FakeArenaWindow final : public HostedWindow<ArenaWindow> {
+ public:
+  using HostedWindow::HostedWindow;
   void Refresh() override {
     ++refreshes;
     if (onRefresh) onRefresh();
@@ -132,7 +136,6 @@ class FakeArenaWindow final : public ArenaWindow {
     labelCaption = caption;
     labelVisible = visible;
   }
-  FakeFormHost host;
   int refreshes = 0;
   std::function<void()> onRefresh;
   std::string labelCaption = "Current Score: 0";
