@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "hall/GameRecorder.h"
 #include "hall/HallStore.h"
 #include "menu/qt/HallWindow.h"
 #include "sim/ReplayCheck.h"
 #include "sim/Simulation.h"
+#include "tests/ShortGame.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -30,40 +30,10 @@ namespace {
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 
-// A short Survival game played headless, the worm turning once and running
-// into a wall, as the real program would have kept it.
-game::GameRecord ShortSurvivalGame(const std::string& folder) {
-  sim::Options o;
-  o.type = game::kSurvival;
-  o.speed = 1;
-  o.size = 1;
-  o.difficulty = 1;
-  o.control = 1;
-  o.seed = 5;
-  o.frames = 20000;
-  o.every = 0;
-  o.folder = folder;
-  std::ostringstream out;
-  sim::Simulation s(o,
-                    {{sim::ScriptEvent::Down, 20, platform::kKeyLeft},
-                     {sim::ScriptEvent::Up, 31, platform::kKeyLeft}},
-                    out);
-  game::GameRecorder recorder(*s.arena, *s.random);
-  std::optional<game::GameRecord> kept;
-  recorder.onGameOver = [&kept](game::GameRecord& record) {
-    record.name = "Ann Example";
-    record.date = "2026-12-16 07:42";
-    kept = record;
-  };
-  EXPECT_EQ(s.Run(), "gameover");
-  EXPECT_TRUE(kept);
-  return kept.value_or(game::GameRecord{});
-}
-
 class HallWindowButtons : public ::testing::Test {
  protected:
   void SetUp() override {
-    kept = ShortSurvivalGame(played.Path().string());
+    kept = testing_support::ShortSurvivalGame(played.Path().string());
     ASSERT_EQ(store.Keep(kept), "");
     // A message box would wait for a player: each is noted and closed.
     answerer.setInterval(5);
