@@ -40,6 +40,7 @@ class frmWorm : public platform::FormEvents {
 
   // The menu window that comes back when a game ends.
   void SetMenuWindow(platform::FormWindow* menu) { menuWindow_ = menu; }
+  platform::FormWindow* MenuWindow() const { return menuWindow_; }
   // Called after each frame has been shown (the headless driver reports it).
   std::function<void()> onFrameShown;
 

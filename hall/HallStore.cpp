@@ -12,6 +12,7 @@
 #include "hall/ReplayFile.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/KeptFile.h"
 
 namespace game {
 
@@ -71,18 +72,29 @@ std::string HallStore::SetAside(const std::string& file, const std::string& what
 
 Hall HallStore::Load(std::string& problem) const {
   std::string bytes;
-  const std::string file = HallFile();
-  const Got got = ReadLimited(file, bytes);
+  const Got got = ReadLimited(HallFile(), bytes);
   if (got == Got::Absent) return {};
   if (got == Got::Unreadable) {
-    problem = "The hall of fame " + file + " cannot be read.";
+    problem = "The hall of fame " + HallFile() + " cannot be read.";
     return {};
   }
-  std::optional<Hall> hall = got == Got::Read ? ReadHall(bytes) : std::nullopt;
+  if (got == Got::TooLong) {
+    problem = SetHallAside();
+    return {};
+  }
+  return HallIn(bytes, problem);
+}
+
+Hall HallStore::HallIn(std::string_view bytes, std::string& problem) const {
+  std::optional<Hall> hall = bytes.size() <= kMaxReplayBytes ? ReadHall(bytes) : std::nullopt;
   if (hall) return *hall;
-  problem = SetAside(file, "hall of fame", "it is not a hall of fame this game wrote") +
-            " A new one is begun.";
+  problem = SetHallAside();
   return {};
+}
+
+std::string HallStore::SetHallAside() const {
+  return SetAside(HallFile(), "hall of fame", "it is not a hall of fame this game wrote") +
+         " A new one is begun.";
 }
 
 std::string HallStore::FreshReplayName(const Hall& hall, int32_t gameType) const {
@@ -104,43 +116,57 @@ std::string HallStore::Keep(const GameRecord& record) const {
     Append(problems, "The last game could not be kept in " + ReplayPath(kLastReplayName) + ".");
   if (record.gameType < 0 || record.gameType >= kGameTypeCount) return problems;
 
-  std::string loadProblem;
-  Hall hall = Load(loadProblem);
-  Append(problems, loadProblem);
-  auto& entries = hall[static_cast<std::size_t>(record.gameType)];
-  if (!PlaceFor(entries, record.shownScore)) return problems;
-  const std::string name = FreshReplayName(hall, record.gameType);
-  if (!platform::WriteWholeFile(ReplayPath(name), text)) {
-    Append(problems, "The game could not be kept in the hall of fame: " + ReplayPath(name) +
-                         " could not be written.");
-    return problems;
-  }
-  const std::vector<HallEntry> out = Enter(entries, EntryFor(record, name));
-  if (!platform::WriteWholeFile(HallFile(), HallText(hall))) {
+  // hall.ini is held from its reading to its writing, the new entry's
+  // replay written meanwhile: a game another copy of the game keeps at the
+  // same time waits its turn and is not lost.
+  std::string name;
+  std::vector<HallEntry> out;
+  const bool saved = platform::ChangeKeptFileOnce(
+      HallFile(), [&](const std::string& bytes) -> std::optional<std::string> {
+        std::string setAside;
+        Hall hall = HallIn(bytes, setAside);
+        Append(problems, setAside);
+        auto& entries = hall[static_cast<std::size_t>(record.gameType)];
+        if (!PlaceFor(entries, record.shownScore)) return std::nullopt;
+        name = FreshReplayName(hall, record.gameType);
+        if (!platform::WriteWholeFile(ReplayPath(name), text)) {
+          Append(problems, "The game could not be kept in the hall of fame: " + ReplayPath(name) +
+                               " could not be written.");
+          name.clear();
+          return std::nullopt;
+        }
+        out = Enter(entries, EntryFor(record, name));
+        return HallText(hall);
+      });
+  std::error_code ec;
+  if (!saved) {
     Append(problems, "The hall of fame " + HallFile() + " could not be written.");
-    std::error_code ec;
-    fs::remove(ReplayPath(name), ec);
+    if (!name.empty()) fs::remove(ReplayPath(name), ec);
     return problems;
   }
-  for (const HallEntry& gone : out) {
-    std::error_code ec;
+  for (const HallEntry& gone : out)
     if (IsReplayName(gone.replay) && gone.replay != kLastReplayName)
       fs::remove(ReplayPath(gone.replay), ec);
-  }
   return problems;
 }
 
 std::string HallStore::Rename(int32_t gameType, std::size_t place, const std::string& name) const {
-  std::string problem;
-  Hall hall = Load(problem);
-  if (!problem.empty()) return problem;
   if (gameType < 0 || gameType >= kGameTypeCount) return "No such game type.";
-  auto& entries = hall[static_cast<std::size_t>(gameType)];
-  if (place >= entries.size()) return "No such place in the hall of fame.";
-  entries[place].name = OneLine(name, kNameRoom);
-  if (!platform::WriteWholeFile(HallFile(), HallText(hall)))
-    return "The hall of fame " + HallFile() + " could not be written.";
-  return {};
+  std::string problem;
+  const bool saved = platform::ChangeKeptFileOnce(
+      HallFile(), [&](const std::string& bytes) -> std::optional<std::string> {
+        Hall hall = HallIn(bytes, problem);
+        if (!problem.empty()) return std::nullopt;
+        auto& entries = hall[static_cast<std::size_t>(gameType)];
+        if (place >= entries.size()) {
+          problem = "No such place in the hall of fame.";
+          return std::nullopt;
+        }
+        entries[place].name = OneLine(name, kNameRoom);
+        return HallText(hall);
+      });
+  if (!saved) return "The hall of fame " + HallFile() + " could not be written.";
+  return problem;
 }
 
 std::optional<GameRecord> HallStore::ReadReplayFile(const std::string& path,

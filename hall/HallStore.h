@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hall/GameRecord.h"
 #include "hall/HallOfFame.h"
@@ -32,8 +33,9 @@ class HallStore {
   Hall Load(std::string& problem) const;
   // Keeps a finished game: always as replays/last.txt, and with a replay of
   // its own in the hall when it is among the ten best of its type. The
-  // replays of entries that fell out are removed. Returns the problems met,
-  // one line each; empty when none.
+  // replays of entries that fell out are removed. hall.ini is held from its
+  // reading to its writing, so a game another copy keeps meanwhile waits and
+  // is not lost. Returns the problems met, one line each; empty when none.
   std::string Keep(const GameRecord& record) const;
   // Gives the entry at `place` (from 0) of a game type another name.
   std::string Rename(int32_t gameType, std::size_t place, const std::string& name) const;
@@ -44,6 +46,10 @@ class HallStore {
  private:
   std::string SetAside(const std::string& file, const std::string& what,
                        const std::string& why) const;
+  // The hall in hall.ini's bytes; a file that is not one is set aside, and
+  // `problem` says so.
+  Hall HallIn(std::string_view bytes, std::string& problem) const;
+  std::string SetHallAside() const;
   std::string FreshReplayName(const Hall& hall, int32_t gameType) const;
 
   std::string folder_;

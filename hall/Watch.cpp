@@ -40,7 +40,10 @@ void Watch::Start() {
   seat_.arena.SetSavesToFile(false);
   seat_.random.SetState(kept_.randomState);
   seat_.random.SetReseedReadings(&readings_);
-  seat_.arena.SetMenuWindow(returnTo_);
+  // The arena's end shows no window of its own: the watch puts the program
+  // back first, and then shows the window it came from.
+  menuBefore_ = seat_.arena.MenuWindow();
+  seat_.arena.SetMenuWindow(nullptr);
   seat_.arena.onFrameShown = [this] { DeliverDue(); };
   seat_.pace.SetFactor(1);
   if (seat_.setCaption) seat_.setCaption(Caption(kept_));
@@ -135,10 +138,12 @@ void Watch::Ended() {
   seat_.settings.gameLoaded = false;
   seat_.arena.onFrameShown = nullptr;
   seat_.arena.SetPlayLog(logBefore_);
+  seat_.arena.SetMenuWindow(menuBefore_);
   seat_.arena.SetSavesToFile(true);
   seat_.random.SetReseedReadings(nullptr);
   seat_.pace.SetFactor(1);
   if (seat_.setCaption) seat_.setCaption({});
+  if (returnTo_ != nullptr) returnTo_->Show();
   if (onEnded) onEnded();
 }
 

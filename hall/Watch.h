@@ -71,6 +71,7 @@ class Watch : public std::enable_shared_from_this<Watch> {
   ReplayReadings readings_;
   Settings before_;
   PlayLog* logBefore_ = nullptr;
+  platform::FormWindow* menuBefore_ = nullptr;
   std::size_t next_ = 0;  // the next event of the record to hand over
   bool watcherPaused_ = false;
   bool heldByWatcher_ = false;  // the watcher paused a running game with the arena's P

@@ -113,12 +113,9 @@ void SetFolderMadeOnFirstWrite(const std::string& folder) {
   FolderMadeOnFirstWrite() = folder;
 }
 
-bool ChangeKeptFile(const std::string& file, const FileChange& change) {
-  const std::string target = WriteTarget(file);
-  // A file that needs no change is left alone, lock and all.
-  const FileText before = ReadKeptFile(target);
-  if (before.state != FileState::kUnreadable && !change(before.bytes)) return true;
+namespace {
 
+bool ChangeUnderLock(const std::string& target, const FileChange& change) {
   const std::string& madeOnWrite = FolderMadeOnFirstWrite();
   if (!madeOnWrite.empty() && fs::path(target).parent_path() == fs::path(madeOnWrite) &&
       !MakeUserFolder(madeOnWrite))
@@ -132,6 +129,20 @@ bool ChangeKeptFile(const std::string& file, const FileChange& change) {
   if (now.state == FileState::kUnreadable) return Failed(target, SaveFailureReason(now.error));
   const std::optional<std::string> updated = change(now.bytes);
   return !updated || Write(target, *updated);
+}
+
+}  // namespace
+
+bool ChangeKeptFile(const std::string& file, const FileChange& change) {
+  const std::string target = WriteTarget(file);
+  // A file that needs no change is left alone, lock and all.
+  const FileText before = ReadKeptFile(target);
+  if (before.state != FileState::kUnreadable && !change(before.bytes)) return true;
+  return ChangeUnderLock(target, change);
+}
+
+bool ChangeKeptFileOnce(const std::string& file, const FileChange& change) {
+  return ChangeUnderLock(WriteTarget(file), change);
 }
 
 bool WriteWholeFile(const std::string& file, std::string_view bytes) {

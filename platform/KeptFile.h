@@ -42,10 +42,14 @@ inline constexpr int kLockWaitMs = 1000;
 // it could not be saved, which has then been said. A file that is there but
 // can't be read is never replaced: its content would be lost.
 bool ChangeKeptFile(const std::string& file, const FileChange& change);
+// As ChangeKeptFile, for a change that does more than make the new bytes
+// (writes another file that the new bytes name, say): it is made once, with
+// the lock held, and never beforehand to see whether it is needed.
+bool ChangeKeptFileOnce(const std::string& file, const FileChange& change);
 
 // Replaces file with exactly these bytes, as a change does (lock, new file
-// beside it, rename; a failure said once). The game's other kept files (the
-// hall of fame, the replays) are written through here.
+// beside it, rename; a failure said once). The replays are written through
+// here.
 bool WriteWholeFile(const std::string& file, std::string_view bytes);
 // Makes a folder inside a folder that is there (or is the settings folder
 // made on first write, which is made first). True when it is there afterwards.

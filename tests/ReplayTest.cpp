@@ -45,6 +45,9 @@ struct Case {
   int type, speed, size, difficulty, control;
   uint64_t pilotSeed;
   int64_t steerFrames;  // then the keys are let go and the worm runs into a wall
+  // The level the game gets to: above the first, it went through a door, and
+  // the replay must carry it through the next level's setup too.
+  int32_t reachesLevel = 1;
 };
 
 // Plays a game with the soak's pilot steering and P, F1 and M pressed now and
@@ -124,6 +127,7 @@ TEST_P(KeptGames, PlayBackToTheSameLastPixel) {
   Outcome first;
   const GameRecord kept = PlayAndKeep(c, played.Path().string(), first);
   ASSERT_EQ(first.end, "gameover");
+  EXPECT_GE(first.level, c.reachesLevel) << "the game went through fewer doors than it should";
   EXPECT_EQ(kept.shownScore, first.score);
   EXPECT_EQ(kept.level, first.level);
   std::string difference;
@@ -137,10 +141,12 @@ TEST_P(KeptGames, PlayBackToTheSameLastPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGameType, KeptGames,
-                         ::testing::Values(Case{"Standard", 0, 1, 1, 1, 1, 3, 6000},
+                         ::testing::Values(Case{"Standard", 0, 1, 1, 1, 1, 3, 6000, 2},
                                            Case{"StandardFastSmall", 0, 3, 0, 2, 2, 11, 6000},
                                            Case{"Endless", 1, 1, 1, 1, 1, 5, 3000},
                                            Case{"Shrinking", 2, 2, 2, 1, 0, 7, 3000},
+                                           Case{"ShrinkingThroughTwoDoors", 2, 2, 2, 1, 1, 35,
+                                                12000, 3},
                                            Case{"DietOfWorms", 3, 1, 1, 2, 1, 9, 3000},
                                            Case{"DaggarDrop", 4, 1, 1, 1, 3, 13, 3000},
                                            Case{"Survival", 5, 0, 0, 1, 1, 17, 3000},

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "hall/HallStore.h"
+#include "hall/ReplayFile.h"
 #include "platform/IniFile.h"
 #include "platform/KeptFile.h"
 #include "platform/SaveFailures.h"
@@ -92,6 +95,68 @@ TEST(TwoCopiesChild, DISABLED_HoldsTheLock) {
   });
 }
 
+// Games kept by one copy: kGames of them, round its own three game types (A
+// the first three, B the last three), each scoring one more than the last
+// and named after its copy and number.
+constexpr int kGames = 60;
+constexpr int kTypesEach = 3;
+
+int FirstType(const std::string& copy) {
+  return copy == "A" ? 0 : kTypesEach;
+}
+
+// The names the copy's game type `type` holds, best first, once the copy's
+// first `kept` games are kept: its ten best.
+std::vector<std::string> BestOf(const std::string& copy, int type, int kept) {
+  std::vector<std::string> names;
+  for (int n = kept - 1; n >= 0 && names.size() < game::kHallPlaces; --n)
+    if (FirstType(copy) + n % kTypesEach == type) names.push_back(copy + std::to_string(n));
+  return names;
+}
+
+std::vector<std::string> NamesIn(const std::vector<game::HallEntry>& entries) {
+  std::vector<std::string> names;
+  for (const game::HallEntry& e : entries) names.push_back(e.name);
+  return names;
+}
+
+// One copy keeping its games from the moment "go" is there. After each it
+// looks at its own game types, which only it changes: they must hold its ten
+// best so far. It reports how often they did not (an entry lost to the other
+// copy's save) and how often it found the other copy's entries moved on.
+TEST(TwoCopiesChild, DISABLED_KeepsItsGames) {
+  const std::string folder = Environment("VORTLEBEE_FOLDER");
+  const std::string me = Environment("VORTLEBEE_COPY");
+  const std::string other = me == "A" ? "B" : "A";
+  ASSERT_FALSE(folder.empty());
+  const game::HallStore store(folder);
+  WaitFor(folder + "/go");
+  int lost = 0;
+  int otherMoved = 0;
+  std::string otherSeen;
+  for (int n = 0; n < kGames; ++n) {
+    game::GameRecord game;
+    game.gameType = FirstType(me) + n % kTypesEach;
+    game.multiplier = 1;
+    game.shownScore = game.rawScore = n + 1;
+    game.name = me + std::to_string(n);
+    ASSERT_EQ(store.Keep(game), "");
+    std::string problem;
+    const game::Hall hall = store.Load(problem);
+    ASSERT_EQ(problem, "");
+    std::string now;
+    for (int t = 0; t < kTypesEach; ++t) {
+      lost += NamesIn(hall[static_cast<std::size_t>(FirstType(me) + t)]) !=
+              BestOf(me, FirstType(me) + t, n + 1);
+      for (const std::string& name : NamesIn(hall[static_cast<std::size_t>(FirstType(other) + t)]))
+        now += name + ",";
+    }
+    otherMoved += now != otherSeen;
+    otherSeen = now;
+  }
+  std::printf("lost %d moved %d\n", lost, otherMoved);
+}
+
 QProcess* StartCopy(const std::string& test, const std::string& folder, const char* copy,
                     QObject* owner) {
   auto* process = new QProcess(owner);
@@ -142,6 +207,63 @@ TEST(TwoCopies, SavingAtOnceNeitherUndoesTheOthersKeys) {
   EXPECT_GT(moved(outB), 10) << outB;
   std::printf("[ %d saves by each copy in %.1f s; each saw the other move on %d and %d times ]\n",
               kSaves, seconds, moved(outA), moved(outB));
+}
+
+// Two copies keeping games into one hall of fame at once: a game one copy
+// keeps between the other's reading of hall.ini and its writing is not lost,
+// and no replay is left without its entry or an entry without its replay.
+TEST(TwoCopies, KeepingGamesAtOnceNeitherLosesTheOthersEntries) {
+  TempFolder folder;
+  QObject owner;
+  QProcess* a = StartCopy("KeepsItsGames", folder.Path().string(), "A", &owner);
+  QProcess* b = StartCopy("KeepsItsGames", folder.Path().string(), "B", &owner);
+  ASSERT_TRUE(a->waitForStarted(10000));
+  ASSERT_TRUE(b->waitForStarted(10000));
+  WriteBytes(folder.File("go"), "");
+  const auto started = Clock::now();
+  ASSERT_TRUE(a->waitForFinished(60000));
+  ASSERT_TRUE(b->waitForFinished(60000));
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  const std::string outA = a->readAllStandardOutput().toStdString();
+  const std::string outB = b->readAllStandardOutput().toStdString();
+  ASSERT_EQ(a->exitCode(), 0) << outA;
+  ASSERT_EQ(b->exitCode(), 0) << outB;
+  const auto count = [](const std::string& out, const std::string& what) {
+    const auto at = out.find(what + " ");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + what.size() + 1));
+  };
+  EXPECT_EQ(count(outA, "lost"), 0) << outA;
+  EXPECT_EQ(count(outB, "lost"), 0) << outB;
+
+  const game::HallStore store(folder.Path().string());
+  std::string problem;
+  const game::Hall hall = store.Load(problem);
+  EXPECT_EQ(problem, "");
+  std::vector<std::string> replays{game::kLastReplayName};
+  for (const char* copy : {"A", "B"}) {
+    for (int t = 0; t < kTypesEach; ++t) {
+      const auto& entries = hall[static_cast<std::size_t>(FirstType(copy) + t)];
+      EXPECT_EQ(NamesIn(entries), BestOf(copy, FirstType(copy) + t, kGames)) << copy << t;
+      for (const game::HallEntry& e : entries) {
+        const auto read = game::ReadReplay(ReadBytes(store.ReplayPath(e.replay)));
+        ASSERT_TRUE(read.record) << e.replay << ": " << read.error;
+        EXPECT_EQ(read.record->name, e.name);
+        replays.push_back(e.replay);
+      }
+    }
+  }
+  std::vector<std::string> inFolder;
+  for (const auto& entry : fs::directory_iterator(store.ReplayFolder()))
+    inFolder.push_back(entry.path().filename().string());
+  std::sort(replays.begin(), replays.end());
+  std::sort(inFolder.begin(), inFolder.end());
+  EXPECT_EQ(inFolder, replays) << "every replay is an entry's, and nothing else is left";
+  // The two really kept their games in turns, not one after the other.
+  EXPECT_GT(count(outA, "moved"), 2) << outA;
+  EXPECT_GT(count(outB, "moved"), 2) << outB;
+  std::printf(
+      "[ %d games kept by each copy in %.1f s; each saw the other move on %d and %d times ]\n",
+      kGames, seconds, count(outA, "moved"), count(outB, "moved"));
 }
 
 class HeldLock : public ::testing::Test {

@@ -20,8 +20,11 @@
 #include "app/GameApp.h"
 #include "hall/HallStore.h"
 #include "hall/ReplayFile.h"
+#include "menu/Storage.h"
+#include "platform/IniFile.h"
 #include "sim/ReplayCheck.h"
 #include "tests/BufferHash.h"
+#include "tests/ShortGame.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -154,6 +157,48 @@ TEST_F(KeptInTheRealProgram, WatchingAtAnyPaceAndHeadlessEndAsTheGamePlayedEnded
   }
   EXPECT_EQ(testing_support::ReadBytes(folder.File("scores.ini")), highScoresBefore)
       << "watching saves nothing";
+}
+
+// A replay file watched as the program starts (vortlebee --replay) ends in
+// a menu that has what scores.ini keeps: the high score and the sound
+// switched off, read as the menu first loads, are not lost when the
+// watch puts the program back as it found it.
+TEST_F(KeptInTheRealProgram, AReplayFileEndsInTheMenuWithWhatScoresIniKeeps) {
+  TempFolder played;
+  const std::string file = folder.File("given.txt");
+  testing_support::WriteBytes(
+      file, game::ReplayText(testing_support::ShortSurvivalGame(played.Path().string())));
+  const std::string scores = folder.File("scores.ini");
+  game::SaveScore("500", "5", "5L", scores, program.random);
+  game::SaveSoundOn(false, scores);
+  platform::WritePrivateProfileString("GEN", "GAMETYPE", "5", scores);  // the menu shows Survival's
+  program.OpenReplay(file);
+  WaitForTheEnd(program.menuWindow);
+  QTest::qWait(50);  // the menu's activation
+  EXPECT_EQ(program.menuWindow.HighScoreLabel().text(), QStringLiteral("500"));
+  EXPECT_EQ(program.settings.highScores[game::kSurvival], 500);
+  EXPECT_FALSE(program.settings.soundOn);
+}
+
+// A game played after a kept game was watched from the Hall of Fame window
+// ends, as every game does, in the menu window.
+TEST_F(KeptInTheRealProgram, AGamePlayedAfterAWatchEndsInTheMenu) {
+  TempFolder played;
+  const game::HallStore store(folder.Path().string());
+  ASSERT_EQ(store.Keep(testing_support::ShortSurvivalGame(played.Path().string())), "");
+  program.Open();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return program.menuWindow.isVisible(); }, 5000));
+  program.OpenHallOfFame();
+  program.hallWindow.Tabs().setCurrentIndex(game::kSurvival);
+  program.hallWindow.Table(game::kSurvival).selectRow(0);
+  program.hallWindow.WatchButton().click();
+  WaitForTheEnd(program.hallWindow);
+  program.hallWindow.hide();
+  QTest::qWait(50);
+  program.menuWindow.StartButton().click();
+  WaitForTheEnd(program.menuWindow);
+  EXPECT_TRUE(program.menuWindow.isVisible());
+  EXPECT_FALSE(program.hallWindow.isVisible()) << "the game ended in the Hall of Fame window";
 }
 
 }  // namespace

@@ -61,24 +61,38 @@ HallWindow::HallWindow(std::function<std::string()> folder) : folder_(std::move(
   resize(720, 360);
 
   connect(watch_, &QPushButton::clicked, this, [this] { WatchSelected(); });
+  askName = [this](const std::string& present) -> std::optional<std::string> {
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, QStringLiteral("Rename"), QStringLiteral("Name:"),
+                              QLineEdit::Normal, QString::fromStdString(present), &ok);
+    if (!ok) return std::nullopt;
+    return name.toStdString();
+  };
+  askExportFile = [this] {
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Export Replay"), {},
+                                        QStringLiteral("Replays (*.txt)"))
+        .toStdString();
+  };
+  askOpenFile = [this] {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Open Replay"), {},
+                                        QStringLiteral("Replays (*.txt)"))
+        .toStdString();
+  };
   connect(export_, &QPushButton::clicked, this, [this] {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Export Replay"), {},
-                                                      QStringLiteral("Replays (*.txt)"));
-    if (!file.isEmpty()) ExportSelected(file.toStdString());
+    if (Selected() == nullptr) return;
+    const std::string file = askExportFile();
+    if (!file.empty()) ExportSelected(file);
   });
   connect(open_, &QPushButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open Replay"), {},
-                                                      QStringLiteral("Replays (*.txt)"));
-    if (!file.isEmpty()) OpenFile(file.toStdString());
+    const std::string file = askOpenFile();
+    if (!file.empty()) OpenFile(file);
   });
   connect(rename_, &QPushButton::clicked, this, [this] {
     const game::HallEntry* entry = Selected();
     if (entry == nullptr) return;
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, QStringLiteral("Rename"), QStringLiteral("Name:"),
-                              QLineEdit::Normal, QString::fromStdString(entry->name), &ok);
-    if (ok) RenameSelected(name.toStdString());
+    const std::optional<std::string> name = askName(entry->name);
+    if (name) RenameSelected(*name);
   });
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }

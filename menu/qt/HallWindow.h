@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "hall/HallStore.h"
@@ -27,6 +28,13 @@ class HallWindow final : public QWidget, public platform::FormWindow {
 
   // Plays a kept game; this window comes back when it ends.
   std::function<void(game::GameRecord)> onWatch;
+
+  // What the buttons ask the player: a new name for the entry (its present
+  // one shown), a file to export to, a file to open. Qt's own dialogs unless
+  // someone else answers; nothing or an empty file is a Cancel.
+  std::function<std::optional<std::string>(const std::string& present)> askName;
+  std::function<std::string()> askExportFile;
+  std::function<std::string()> askOpenFile;
 
   // Reads hall.ini again and shows the window.
   void Show() override;

@@ -190,8 +190,16 @@ void IntroWindow::Attach(game::frmIntro& form, platform::FormWindow* arena) {
   // The menu's close box ends the program, as Exit does.
   host_->onCloseBox = [this] { EndProgram(); };
   form.SetWindows(host_.get(), arena);
+  // A click the player makes before the menu's queued Activate has run (Start
+  // pressed the moment the menu shows) comes after it, as the window was
+  // active before it could be clicked: the Activate takes the choices from
+  // the buttons, and would otherwise change the game Start began.
+  const auto activateFirst = [this] { host_->ActivateIfQueued(); };
+  for (QPushButton* button : {cmdStart, cmdHelp, cmdAbout, cmdExit})
+    connect(button, &QPushButton::clicked, this, activateFirst);
   for (const OptionGroup group : {OptionGroup::GameType, OptionGroup::Speed, OptionGroup::Size,
                                   OptionGroup::Difficulty, OptionGroup::Control}) {
+    connect(&Group(group), &QButtonGroup::idClicked, this, activateFirst);
     connect(&Group(group), &QButtonGroup::idClicked, this,
             [&form, group](int index) { form.OptionClick(group, static_cast<int16_t>(index)); });
   }

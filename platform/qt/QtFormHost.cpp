@@ -70,10 +70,20 @@ QtFormHost::~QtFormHost() {
 }
 
 void QtFormHost::QueueActivate() {
+  ++queuedActivations_;
   QPointer<QWidget> alive(&widget_);
   QTimer::singleShot(0, &widget_, [this, alive] {
-    if (alive && loaded_) events_.Form_Activate();
+    if (!alive || queuedActivations_ == 0) return;  // it ran before a click
+    --queuedActivations_;
+    if (loaded_) events_.Form_Activate();
   });
+}
+
+void QtFormHost::ActivateIfQueued() {
+  while (queuedActivations_ > 0) {
+    --queuedActivations_;
+    if (loaded_) events_.Form_Activate();
+  }
 }
 
 void QtFormHost::ExpectFocusFlicker() {

@@ -51,6 +51,10 @@ class QtFormHost : public QObject, public FormWindow {
   // counts only if it has not come back half a second later.
   void ExpectFocusFlicker();
 
+  // Runs now an Activate still queued: a window is active before anything
+  // in it is clicked, so the form hears its Activate before the click.
+  void ActivateIfQueued();
+
   // What the close box does; by default it unloads the form.
   std::function<void()> onCloseBox;
   // The window's keys go to these controls by name, which pass on the
@@ -69,6 +73,7 @@ class QtFormHost : public QObject, public FormWindow {
   FormEvents& events_;
   QWidget& widget_;
   bool loaded_ = false;
+  int queuedActivations_ = 0;  // queued and not yet run
   Controls* controls_ = nullptr;
   // The keys pressed in this window and not yet released: by code for the
   // form, by name for the controls.
