@@ -18,12 +18,7 @@ GameRecorder::~GameRecorder() {
 
 void GameRecorder::GameStarted(const Settings& settings, uint64_t randomState) {
   record_ = GameRecord{};
-  record_.gameType = settings.gameType;
-  record_.speed = settings.speed;
-  record_.arenaSize = settings.arenaSize;
-  record_.difficulty = settings.difficulty;
-  record_.controlStyle = settings.controlStyle;
-  record_.multiplier = settings.multiplier;
+  CopyChoices(settings, record_);
   record_.soundOn = settings.soundOn;
   record_.randomState = randomState;
   recording_ = true;

@@ -25,12 +25,7 @@ void Watch::Start() {
   started_ = true;
   before_ = seat_.settings;
   Settings& s = seat_.settings;
-  s.gameType = kept_.gameType;
-  s.speed = kept_.speed;
-  s.arenaSize = kept_.arenaSize;
-  s.difficulty = kept_.difficulty;
-  s.controlStyle = kept_.controlStyle;
-  s.multiplier = kept_.multiplier;
+  CopyChoices(kept_, s);
   s.soundOn = kept_.soundOn;
   s.gameLoaded = false;
   // The game watched is not a game played: nobody keeps it, and nothing of

@@ -32,4 +32,16 @@ struct Settings {
   bool soundOn = true;    // M in the arena switches effects and music off and on
 };
 
+// The menu's five choices and the multiplier they make, from one record that
+// holds them to another: the settings, a kept game, a test's game.
+template <typename To, typename From>
+void CopyChoices(const From& from, To& to) {
+  to.gameType = from.gameType;
+  to.speed = from.speed;
+  to.arenaSize = from.arenaSize;
+  to.difficulty = from.difficulty;
+  to.controlStyle = from.controlStyle;
+  to.multiplier = from.multiplier;
+}
+
 }  // namespace game

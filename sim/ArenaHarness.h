@@ -51,12 +51,7 @@ class ArenaHarness {
 
   // Settings as Start leaves them, then the arena's load (the setup).
   void Start(const GameChoice& c) {
-    settings.gameType = c.gameType;
-    settings.speed = c.speed;
-    settings.arenaSize = c.arenaSize;
-    settings.difficulty = c.difficulty;
-    settings.controlStyle = c.controlStyle;
-    settings.multiplier = c.multiplier;
+    game::CopyChoices(c, settings);
     settings.gameLoaded = false;
     window.Show();
   }

@@ -170,23 +170,44 @@ QProcess* StartCopy(const std::string& test, const std::string& folder, const ch
   return process;
 }
 
-TEST(TwoCopies, SavingAtOnceNeitherUndoesTheOthersKeys) {
-  TempFolder folder;
-  const std::string file = folder.FileHolding("scores.ini", "[GEN]\nDIF=2\n");
+// What the two copies printed, and how long they took together.
+struct Copies {
+  std::string outA;
+  std::string outB;
+  double seconds = 0;
+};
+
+// Starts two copies of a child test on one folder, lets them go at once and
+// waits for both to end well.
+void RunTwoCopies(const std::string& test, const TempFolder& folder, Copies& run) {
   QObject owner;
-  QProcess* a = StartCopy("SavesItsKeys", folder.Path().string(), "A", &owner);
-  QProcess* b = StartCopy("SavesItsKeys", folder.Path().string(), "B", &owner);
+  QProcess* a = StartCopy(test, folder.Path().string(), "A", &owner);
+  QProcess* b = StartCopy(test, folder.Path().string(), "B", &owner);
   ASSERT_TRUE(a->waitForStarted(10000));
   ASSERT_TRUE(b->waitForStarted(10000));
   WriteBytes(folder.File("go"), "");
   const auto started = Clock::now();
   ASSERT_TRUE(a->waitForFinished(60000));
   ASSERT_TRUE(b->waitForFinished(60000));
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  const std::string outA = a->readAllStandardOutput().toStdString();
-  const std::string outB = b->readAllStandardOutput().toStdString();
-  ASSERT_EQ(a->exitCode(), 0) << outA;
-  ASSERT_EQ(b->exitCode(), 0) << outB;
+  run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  run.outA = a->readAllStandardOutput().toStdString();
+  run.outB = b->readAllStandardOutput().toStdString();
+  ASSERT_EQ(a->exitCode(), 0) << run.outA;
+  ASSERT_EQ(b->exitCode(), 0) << run.outB;
+}
+
+// The number a child printed after a word ("moved 12"), or -1.
+int CountAfter(const std::string& out, const std::string& word) {
+  const auto at = out.find(word + " ");
+  return at == std::string::npos ? -1 : std::stoi(out.substr(at + word.size() + 1));
+}
+
+TEST(TwoCopies, SavingAtOnceNeitherUndoesTheOthersKeys) {
+  TempFolder folder;
+  const std::string file = folder.FileHolding("scores.ini", "[GEN]\nDIF=2\n");
+  Copies run;
+  ASSERT_NO_FATAL_FAILURE(RunTwoCopies("SavesItsKeys", folder, run));
+  const auto& [outA, outB, seconds] = run;
 
   // Each key holds the last number its copy gave it.
   for (const char* copy : {"A", "B"}) {
@@ -199,10 +220,7 @@ TEST(TwoCopies, SavingAtOnceNeitherUndoesTheOthersKeys) {
   }
   EXPECT_EQ(platform::GetPrivateProfileString("GEN", "DIF", file), "2");
   // The two really saved in turns, not one after the other.
-  const auto moved = [](const std::string& out) {
-    const auto at = out.find("moved ");
-    return at == std::string::npos ? 0 : std::stoi(out.substr(at + 6));
-  };
+  const auto moved = [](const std::string& out) { return CountAfter(out, "moved"); };
   EXPECT_GT(moved(outA), 10) << outA;
   EXPECT_GT(moved(outB), 10) << outB;
   std::printf("[ %d saves by each copy in %.1f s; each saw the other move on %d and %d times ]\n",
@@ -214,26 +232,11 @@ TEST(TwoCopies, SavingAtOnceNeitherUndoesTheOthersKeys) {
 // and no replay is left without its entry or an entry without its replay.
 TEST(TwoCopies, KeepingGamesAtOnceNeitherLosesTheOthersEntries) {
   TempFolder folder;
-  QObject owner;
-  QProcess* a = StartCopy("KeepsItsGames", folder.Path().string(), "A", &owner);
-  QProcess* b = StartCopy("KeepsItsGames", folder.Path().string(), "B", &owner);
-  ASSERT_TRUE(a->waitForStarted(10000));
-  ASSERT_TRUE(b->waitForStarted(10000));
-  WriteBytes(folder.File("go"), "");
-  const auto started = Clock::now();
-  ASSERT_TRUE(a->waitForFinished(60000));
-  ASSERT_TRUE(b->waitForFinished(60000));
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  const std::string outA = a->readAllStandardOutput().toStdString();
-  const std::string outB = b->readAllStandardOutput().toStdString();
-  ASSERT_EQ(a->exitCode(), 0) << outA;
-  ASSERT_EQ(b->exitCode(), 0) << outB;
-  const auto count = [](const std::string& out, const std::string& what) {
-    const auto at = out.find(what + " ");
-    return at == std::string::npos ? -1 : std::stoi(out.substr(at + what.size() + 1));
-  };
-  EXPECT_EQ(count(outA, "lost"), 0) << outA;
-  EXPECT_EQ(count(outB, "lost"), 0) << outB;
+  Copies run;
+  ASSERT_NO_FATAL_FAILURE(RunTwoCopies("KeepsItsGames", folder, run));
+  const auto& [outA, outB, seconds] = run;
+  EXPECT_EQ(CountAfter(outA, "lost"), 0) << outA;
+  EXPECT_EQ(CountAfter(outB, "lost"), 0) << outB;
 
   const game::HallStore store(folder.Path().string());
   std::string problem;
@@ -259,11 +262,11 @@ TEST(TwoCopies, KeepingGamesAtOnceNeitherLosesTheOthersEntries) {
   std::sort(inFolder.begin(), inFolder.end());
   EXPECT_EQ(inFolder, replays) << "every replay is an entry's, and nothing else is left";
   // The two really kept their games in turns, not one after the other.
-  EXPECT_GT(count(outA, "moved"), 2) << outA;
-  EXPECT_GT(count(outB, "moved"), 2) << outB;
+  EXPECT_GT(CountAfter(outA, "moved"), 2) << outA;
+  EXPECT_GT(CountAfter(outB, "moved"), 2) << outB;
   std::printf(
       "[ %d games kept by each copy in %.1f s; each saw the other move on %d and %d times ]\n",
-      kGames, seconds, count(outA, "moved"), count(outB, "moved"));
+      kGames, seconds, CountAfter(outA, "moved"), CountAfter(outB, "moved"));
 }
 
 class HeldLock : public ::testing::Test {
