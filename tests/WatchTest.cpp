@@ -13,17 +13,23 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "hall/HallStore.h"
 #include "hall/ReplayFile.h"
 #include "menu/Storage.h"
+#include "pilot/Pilot.h"
 #include "platform/IniFile.h"
 #include "sim/ReplayCheck.h"
 #include "tests/BufferHash.h"
+#include "tests/NamedCases.h"
 #include "tests/ShortGame.h"
 #include "tests/TempFolder.h"
 
@@ -38,16 +44,27 @@ struct Played {
   std::string lastBox;
 };
 
+// The keys pressed in a game, each at the frame it is pressed after.
+using KeysAtFrames = std::map<uint64_t, std::function<void()>>;
+
+int Presses(const game::GameRecord& kept, int key) {
+  int presses = 0;
+  for (const game::RecordedEvent& e : kept.events)
+    presses += e.kind == game::RecordedEvent::Down && e.value == static_cast<uint32_t>(key);
+  return presses;
+}
+
 class KeptInTheRealProgram : public ::testing::Test {
  protected:
   KeptInTheRealProgram() {
     program.os.settingsFolder = folder.Path().string();
-    // Every message box is answered at once, the last one's text noted.
+    // Every message box is answered at once, its text noted.
     answerer.setInterval(5);
     QObject::connect(&answerer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
       lastBox = box->text().toStdString();
+      boxes.push_back(lastBox);
       box->accept();
     });
     answerer.start();
@@ -55,6 +72,34 @@ class KeptInTheRealProgram : public ::testing::Test {
 
   void Press(Qt::Key key) { QTest::keyPress(&program.arenaWindow.Widget(), key); }
   void Release(Qt::Key key) { QTest::keyRelease(&program.arenaWindow.Widget(), key); }
+
+  // P pauses the game, and P again a moment later, from the event loop, goes on.
+  void PauseAWhile() {
+    Press(Qt::Key_P);
+    Release(Qt::Key_P);
+    QTimer::singleShot(60, [this] { Press(Qt::Key_P); });
+  }
+
+  // The menu, once its activation has taken the choices from its buttons.
+  void OpenMenu() {
+    program.Open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program.menuWindow.isVisible(); }, 5000));
+    QTest::qWait(50);
+  }
+
+  // Plays a game from the menu's Start with the keys pressed after their
+  // frames and `eachFrame` called after every other frame shown.
+  Played Play(KeysAtFrames keys, const std::function<void()>& eachFrame = nullptr) {
+    program.arena.onFrameShown = [&] {
+      const auto key = keys.find(program.arena.GameFrames());
+      if (key != keys.end()) key->second();
+      if (eachFrame) eachFrame();
+    };
+    program.menuWindow.StartButton().click();
+    const Played played = WaitForTheEnd(program.menuWindow);
+    program.arena.onFrameShown = nullptr;
+    return played;
+  }
 
   // Waits for the arena window to close and whatever it hands back to show.
   Played WaitForTheEnd(QWidget& comesBack) {
@@ -66,94 +111,100 @@ class KeptInTheRealProgram : public ::testing::Test {
             program.arena.State().wormLength, lastBox};
   }
 
-  TempFolder folder;
-  app::GameApp program;
-  QTimer answerer;
-  std::string lastBox;
-};
+  // The game last played, as replays/last.txt keeps it.
+  std::optional<game::GameRecord> LastKept() const {
+    const game::HallStore store(folder.Path().string());
+    std::string problem;
+    auto kept = store.ReadReplayFile(store.ReplayPath(game::kLastReplayName), problem);
+    EXPECT_TRUE(kept) << problem;
+    return kept;
+  }
 
-TEST_F(KeptInTheRealProgram, WatchingAtAnyPaceAndHeadlessEndAsTheGamePlayedEnded) {
-  program.Open();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return program.menuWindow.isVisible(); }, 5000));
-  QTest::qWait(50);  // the menu's activation, which takes the choices from its buttons
-  program.menuWindow.Group(OptionGroup::GameType).button(game::kDaggarDrop)->click();
-  program.menuWindow.Group(OptionGroup::Speed).button(2)->click();
-
-  // The keys at their frames: the worm turns, pauses (P again a moment
-  // later, from the event loop), asks where the apple is, switches the sound
-  // off and on, and runs straight into a wall.
-  std::map<uint64_t, std::function<void()>> keys{{10, [this] { Press(Qt::Key_Left); }},
-                                                 {16, [this] { Release(Qt::Key_Left); }},
-                                                 {45,
-                                                  [this] {
-                                                    Press(Qt::Key_P);
-                                                    Release(Qt::Key_P);
-                                                    QTimer::singleShot(
-                                                        60, [this] { Press(Qt::Key_P); });
-                                                  }},
-                                                 {60, [this] { Press(Qt::Key_Right); }},
-                                                 {75, [this] { Press(Qt::Key_F1); }},
-                                                 {90,
-                                                  [this] {
-                                                    Release(Qt::Key_Right);
-                                                    Press(Qt::Key_M);
-                                                  }},
-                                                 {110, [this] { Press(Qt::Key_M); }}};
-  program.arena.onFrameShown = [&] {
-    const auto key = keys.find(program.arena.GameFrames());
-    if (key != keys.end()) key->second();
+  // The kept game played headless on the driver's virtual clock, to its end
+  // with the replay check finding no difference.
+  struct Headless {
+    Played played;
+    int32_t score = 0;
   };
-  program.menuWindow.StartButton().click();
-  const Played played = WaitForTheEnd(program.menuWindow);
-  program.arena.onFrameShown = nullptr;
-  ASSERT_EQ(played.lastBox.rfind("You", 0), 0u) << played.lastBox;
-
-  const game::HallStore store(folder.Path().string());
-  std::string problem;
-  const auto kept = store.ReadReplayFile(store.ReplayPath(game::kLastReplayName), problem);
-  ASSERT_TRUE(kept) << problem;
-  EXPECT_EQ(kept->gameType, game::kDaggarDrop);
-  EXPECT_EQ(kept->wormLength, played.length);
-  int pauses = 0;
-  for (const game::RecordedEvent& e : kept->events)
-    pauses += e.kind == game::RecordedEvent::Down && e.value == platform::kKeyP;
-  EXPECT_EQ(pauses, 2);
-  EXPECT_FALSE(store.Load(problem)[game::kDaggarDrop].empty()) << "the first game is a record";
-
-  // Headless, on the driver's virtual clock.
-  Played headless;
-  {
+  Headless PlayHeadless(const game::GameRecord& kept) const {
     sim::Options given;
     given.every = 0;
     given.folder = folder.Path().string();
-    auto game = sim::LoadReplay(given, game::ReplayText(*kept));
-    ASSERT_TRUE(game.value) << game.error;
+    auto game = sim::LoadReplay(given, game::ReplayText(kept));
+    EXPECT_TRUE(game.value) << game.error;
+    if (!game.value) return {};
     std::ostringstream out;
     sim::Simulation s(game.value->options, game.value->script, out);
     sim::ReplayCheck check(s, game.value->kept);
     EXPECT_EQ(s.Run(), "gameover");
-    headless = {
-        testing_support::BufferHash(s.arenaWindow.BackBuffer()), s.arena->State().wormLength, {}};
     EXPECT_EQ(check.Difference().value_or(""), "");
-    EXPECT_EQ(headless.hash, played.hash);
+    return {
+        {testing_support::BufferHash(s.arenaWindow.BackBuffer()), s.arena->State().wormLength, {}},
+        s.lastSeenScore};
   }
 
-  // Watched at 1×, 2× and 8×: Right doubles the pace after the first frame.
-  const std::string highScoresBefore = testing_support::ReadBytes(folder.File("scores.ini"));
-  for (int doublings : {0, 1, 3}) {
+  // The kept game watched in the arena window: Right doubles the pace after
+  // the first frame.
+  Played Watch(const game::GameRecord& kept, int doublings) {
     program.arena.onFrameShown = nullptr;
-    program.Watch(*kept, &program.menuWindow.Host());
-    EXPECT_EQ(program.arenaWindow.Widget().windowTitle().toStdString(),
-              game::Watch::Caption(*kept));
+    program.Watch(kept, &program.menuWindow.Host());
+    EXPECT_EQ(program.arenaWindow.Widget().windowTitle().toStdString(), game::Watch::Caption(kept));
     QTimer::singleShot(0, [this, doublings] {
       for (int d = 0; d < doublings; ++d) Press(Qt::Key_Right);
     });
     const Played watched = WaitForTheEnd(program.menuWindow);
+    EXPECT_EQ(program.pace.Factor(), 1u) << "the pace is the normal one again";
+    EXPECT_EQ(program.arenaWindow.Widget().windowTitle(), QStringLiteral("Vortlebee"));
+    return watched;
+  }
+
+  TempFolder folder;
+  app::GameApp program;
+  QTimer answerer;
+  std::string lastBox;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(KeptInTheRealProgram, WatchingAtAnyPaceAndHeadlessEndAsTheGamePlayedEnded) {
+  OpenMenu();
+  program.menuWindow.Group(OptionGroup::GameType).button(game::kDaggarDrop)->click();
+  program.menuWindow.Group(OptionGroup::Speed).button(2)->click();
+
+  // The keys at their frames: the worm turns, pauses, asks where the apple
+  // is, switches the sound off and on, and runs straight into a wall.
+  const Played played = Play({{10, [this] { Press(Qt::Key_Left); }},
+                              {16, [this] { Release(Qt::Key_Left); }},
+                              {45, [this] { PauseAWhile(); }},
+                              {60, [this] { Press(Qt::Key_Right); }},
+                              {75, [this] { Press(Qt::Key_F1); }},
+                              {90,
+                               [this] {
+                                 Release(Qt::Key_Right);
+                                 Press(Qt::Key_M);
+                               }},
+                              {110, [this] { Press(Qt::Key_M); }}});
+  ASSERT_EQ(played.lastBox.rfind("You", 0), 0u) << played.lastBox;
+
+  const auto kept = LastKept();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->gameType, game::kDaggarDrop);
+  EXPECT_EQ(kept->wormLength, played.length);
+  EXPECT_EQ(Presses(*kept, platform::kKeyP), 2);
+  const game::HallStore store(folder.Path().string());
+  std::string problem;
+  EXPECT_FALSE(store.Load(problem)[game::kDaggarDrop].empty()) << "the first game is a record";
+
+  // Headless, on the driver's virtual clock.
+  const Played headless = PlayHeadless(*kept).played;
+  EXPECT_EQ(headless.hash, played.hash);
+
+  // Watched at 1×, 2× and 8×.
+  const std::string highScoresBefore = testing_support::ReadBytes(folder.File("scores.ini"));
+  for (int doublings : {0, 1, 3}) {
+    const Played watched = Watch(*kept, doublings);
     EXPECT_EQ(watched.hash, headless.hash) << doublings << " doublings";
     EXPECT_EQ(watched.length, headless.length);
     EXPECT_EQ(watched.hash, played.hash);
-    EXPECT_EQ(program.pace.Factor(), 1u) << "the pace is the normal one again";
-    EXPECT_EQ(program.arenaWindow.Widget().windowTitle(), QStringLiteral("Vortlebee"));
   }
   EXPECT_EQ(testing_support::ReadBytes(folder.File("scores.ini")), highScoresBefore)
       << "watching saves nothing";
@@ -200,5 +251,116 @@ TEST_F(KeptInTheRealProgram, AGamePlayedAfterAWatchEndsInTheMenu) {
   EXPECT_TRUE(program.menuWindow.isVisible());
   EXPECT_FALSE(program.hallWindow.isVisible()) << "the game ended in the Hall of Fame window";
 }
+
+// A game of each type played in the real program at eight times the pace:
+// the frame loop counts its frames by the game's clock, so the same frames
+// come sooner. The pilot steers with the arrows, P pauses and goes on, F1
+// and M are pressed; at its end the game is kept, played headless and
+// watched, and each ends where the game played ended.
+struct TypeCase {
+  const char* name;
+  int type, speed, size, difficulty, control;
+  bool forApples;            // the pilot heads for the apple, else only keeps clear
+  uint64_t steerFrames;      // then the arrows are let go and the worm runs into a wall
+  int32_t reachesLevel = 1;  // through the doors to it, where the pilot lets go
+};
+using testing_support::PrintTo;
+
+class EveryTypeInTheRealProgram : public KeptInTheRealProgram,
+                                  public ::testing::WithParamInterface<TypeCase> {
+ protected:
+  static constexpr uint32_t kPace = 8;
+  static constexpr int kGamesToReachTheLevel = 3;
+
+  int Level() const {
+    int level = 1;
+    for (const std::string& text : boxes) level += text.rfind("Level complete!", 0) == 0;
+    return level;
+  }
+
+  // Holds the arrow the pilot asks for, through Qt as the player's keys come.
+  void Steer(const TypeCase& c) {
+    const game::ArenaState& st = program.arena.State();
+    if (!st.running) return;
+    pilot::Turn turn = pilot::Turn::Straight;
+    const bool levelToGo = Level() == 1 || Level() < c.reachesLevel;
+    if (program.arena.GameFrames() < c.steerFrames && levelToGo) {
+      std::optional<pilot::Box> target;
+      if (c.forApples) target = pilot::AppleOf(st);
+      turn = pilot_.Steer({st, program.settings, program.arenaWindow.BackBuffer(),
+                           program.arenaWindow.Geometry(), target, std::nullopt});
+    }
+    if (turn != pilot::Turn::Left && st.leftDown) Release(Qt::Key_Left);
+    if (turn != pilot::Turn::Right && st.rightDown) Release(Qt::Key_Right);
+    if (turn == pilot::Turn::Left && !st.leftDown) Press(Qt::Key_Left);
+    if (turn == pilot::Turn::Right && !st.rightDown) Press(Qt::Key_Right);
+  }
+
+  pilot::Pilot pilot_;
+};
+
+TEST_P(EveryTypeInTheRealProgram, EndsTheSamePlayedHeadlessAndWatched) {
+  const TypeCase& c = GetParam();
+  OpenMenu();
+  program.menuWindow.Group(OptionGroup::GameType).button(c.type)->click();
+  program.menuWindow.Group(OptionGroup::Speed).button(c.speed)->click();
+  program.menuWindow.Group(OptionGroup::Size).button(c.size)->click();
+  program.menuWindow.Group(OptionGroup::Difficulty).button(c.difficulty)->click();
+  program.menuWindow.Group(OptionGroup::Control).button(c.control)->click();
+  program.pace.SetFactor(kPace);
+  // The pilot is no perfect player: of a few games, one has to get through
+  // the doors asked for, and that one is checked.
+  Played played;
+  std::optional<game::GameRecord> kept;
+  for (int tries = 0; tries < kGamesToReachTheLevel && (!kept || kept->level < c.reachesLevel);
+       ++tries) {
+    pilot_ = pilot::Pilot{};
+    boxes.clear();
+    played = Play({{30, [this] { PauseAWhile(); }},
+                   {50, [this] { Press(Qt::Key_F1); }},
+                   {70, [this] { Press(Qt::Key_M); }},
+                   {95, [this] { Press(Qt::Key_M); }}},
+                  [&] { Steer(c); });
+    ASSERT_EQ(played.lastBox.rfind("You", 0), 0u) << played.lastBox;
+    kept = LastKept();
+    ASSERT_TRUE(kept);
+  }
+  EXPECT_EQ(kept->gameType, c.type);
+  EXPECT_EQ(kept->speed, c.speed);
+  EXPECT_EQ(kept->arenaSize, c.size);
+  EXPECT_EQ(kept->difficulty, c.difficulty);
+  EXPECT_EQ(kept->controlStyle, c.control);
+  EXPECT_EQ(kept->wormLength, played.length);
+  EXPECT_EQ(kept->level, Level());
+  EXPECT_GE(kept->level, c.reachesLevel) << "the game went through fewer doors than it should";
+  EXPECT_EQ(Presses(*kept, platform::kKeyP), 2);
+  EXPECT_EQ(Presses(*kept, platform::kKeyF1), 1);
+  EXPECT_EQ(Presses(*kept, platform::kKeyM), 2);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                      "You lose!  Your score was " + std::to_string(kept->shownScore)),
+            boxes.end());
+  RecordProperty("frames", std::to_string(kept->frames));
+  RecordProperty("level", kept->level);
+  RecordProperty("score", kept->shownScore);
+
+  const Headless headless = PlayHeadless(*kept);
+  EXPECT_EQ(headless.score, kept->shownScore);
+  EXPECT_EQ(headless.played.length, played.length);
+  EXPECT_EQ(headless.played.hash, played.hash);
+
+  const Played watched = Watch(*kept, 3);
+  EXPECT_EQ(watched.hash, played.hash);
+  EXPECT_EQ(watched.length, played.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SixTypes, EveryTypeInTheRealProgram,
+    ::testing::Values(TypeCase{"StandardSuperGlued", game::kStandard, 2, 1, 1, 3, true, 6000, 2},
+                      TypeCase{"EndlessFastSmallHard", game::kEndless, 3, 0, 2, 2, true, 400},
+                      TypeCase{"ShrinkingLarge", game::kShrinking, 2, 2, 1, 1, true, 1500},
+                      TypeCase{"DietOfWormsSlowLoose", game::kDietOfWorms, 0, 1, 2, 0, true, 500},
+                      TypeCase{"DaggarDropSmallHard", game::kDaggarDrop, 2, 0, 2, 1, true, 500},
+                      TypeCase{"SurvivalLarge", game::kSurvival, 1, 2, 2, 2, false, 400}),
+    testing_support::CaseName{});
 
 }  // namespace
