@@ -37,6 +37,8 @@ class MidiSynth {
   void Stop();
   // Whether a tune is playing and has not reached its end.
   bool Playing() const;
+  // The sample rate it renders at.
+  int Rate() const { return rate_; }
   // Writes `frames` stereo 16-bit frames of the tune over `out`; leaves
   // `out` as it is when no tune plays or the tune has ended.
   void Render(int16_t* out, int frames);

@@ -64,11 +64,11 @@ std::vector<uint8_t> BeepWav() {
 }  // namespace
 
 // What the mixer gave when it opened: rate, sample format and channels.
-struct MixerSpec {
+struct MixerOutput {
   int rate = 0;
-  Uint16 format = 0;
+  Uint16 sampleFormat = 0;
   int channels = 0;
-  bool operator==(const MixerSpec&) const = default;
+  bool operator==(const MixerOutput&) const = default;
 };
 
 struct SdlAudio::Impl {
@@ -95,13 +95,12 @@ struct SdlAudio::Impl {
 
   bool deviceOpen = false;
   SDL_AudioDeviceID device = 0;  // locked while the synthesizer is changed
-  MixerSpec spec;                // of the last opening: the effects are kept converted to it
+  MixerOutput output;            // of the last opening: the effects are kept converted to it
   Clock::time_point lastHeard;   // when something was last heard, or the device opened
   std::unordered_map<std::string, Mix_Chunk*> chunks;  // nullptr: could not be loaded
   Mix_Chunk* beep = nullptr;
   // Made at the first opening, at the mixer's rate then, and never replaced.
   std::unique_ptr<MidiSynth> synth;
-  int synthRate = 0;
   bool musicHooked = false;  // the synthesizer renders into the open device
 
   bool OpenDevice();
@@ -184,28 +183,25 @@ bool SdlAudio::Impl::OpenDevice() {
   if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return false;
   Mix_AllocateChannels(1);
   Mix_Volume(kEffectChannel, MIX_MAX_VOLUME);
-  MixerSpec now;
-  Mix_QuerySpec(&now.rate, &now.format, &now.channels);
+  MixerOutput now;
+  Mix_QuerySpec(&now.rate, &now.sampleFormat, &now.channels);
   device = MixerDevice();
   deviceOpen = true;
   lastHeard = Clock::now();
-  const bool first = spec == MixerSpec{};
-  if (!(now == spec)) {
+  const bool first = output == MixerOutput{};
+  if (now != output) {
     // Another device may take another format (say, the player's headset).
     DropEffects();
-    spec = now;
+    output = now;
     const std::vector<uint8_t> wav = BeepWav();
     beep = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   }
   // The synthesizer writes 16-bit stereo frames straight into the mixer's
   // stream, at the rate it was made for; a device that will not take those
   // plays no music.
-  const bool takesMusic = now.format == AUDIO_S16SYS && now.channels == 2 && device != 0;
-  if (first && takesMusic) {
-    synth = std::make_unique<MidiSynth>(now.rate);
-    synthRate = now.rate;
-  }
-  musicHooked = synth != nullptr && takesMusic && now.rate == synthRate;
+  const bool takesMusic = now.sampleFormat == AUDIO_S16SYS && now.channels == 2 && device != 0;
+  if (first && takesMusic) synth = std::make_unique<MidiSynth>(now.rate);
+  musicHooked = synth != nullptr && takesMusic && now.rate == synth->Rate();
   if (musicHooked) Mix_HookMusic(&Impl::RenderMusic, this);
   return true;
 }
