@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -40,17 +41,6 @@ int MixingThreads() {
   return count;
 }
 
-// Waits up to a few seconds (the machine may be busy) for `done`.
-template <typename Done>
-bool Eventually(Done done) {
-  const auto until = std::chrono::steady_clock::now() + 5s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
 // Whether the file the disk driver wrote holds anything but silence.
 bool HeardIn(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -78,7 +68,8 @@ class AudioDevice : public ::testing::Test {
   }
 
   bool LetGo() {
-    return Eventually([&] { return audio_->Device() == 0 && MixingThreads() == 0; });
+    // A few seconds: the machine may be busy.
+    return QTest::qWaitFor([&] { return audio_->Device() == 0 && MixingThreads() == 0; }, 5000);
   }
 
   std::optional<std::string> driver_;  // the one chosen outside, given back
