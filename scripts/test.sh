@@ -20,7 +20,9 @@ export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The options said outright: scripts/play.sh leaves the tests off in build/.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTLEBEE_TESTS=ON \
+  -DVORTLEBEE_BENCH=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -30,7 +32,7 @@ bash scripts/check-package.sh build
 bash scripts/check-wayland.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTLEBEE_SANITIZE=ON \
-  -DVORTLEBEE_BENCH=OFF
+  -DVORTLEBEE_TESTS=ON -DVORTLEBEE_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
