@@ -24,7 +24,7 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTLEBEE_TESTS=ON \
   -DVORTLEBEE_BENCH=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 # The game as it is installed: validators, the .deb, lintian, install test.
 bash scripts/check-package.sh build
@@ -37,7 +37,7 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
 # --- robustness: a slice of the soak under the sanitizers, then each fuzz
 # target for about a minute (scripts/robustness.sh says how to run them longer).
