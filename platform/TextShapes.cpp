@@ -34,8 +34,8 @@ namespace {
 constexpr int kDotsPerMeterAt96Dpi = 3780;
 // Room around the text's box for strokes that reach beyond it.
 constexpr int kShapeMargin = 8;
-// Where a pen may stand within a pixel: Qt places glyphs to a 64th.
-constexpr int kPhases = 64;
+constexpr int kPhaseBits = 6;
+constexpr int kPhases = 1 << kPhaseBits;
 // Glyphs kept before the cache starts again: far more than a score's
 // letters at every phase they take.
 constexpr qsizetype kMostGlyphs = 4096;
@@ -61,7 +61,8 @@ size_t qHash(const GlyphKey& key, size_t seed = 0) {
   return qHashMulti(seed, key.font, key.glyph, key.phaseX, key.phaseY);
 }
 
-// A pen position split into the pixel it stands in and its phase there.
+// A pen position, in the 64ths of a pixel Qt places glyphs to: the pixel it
+// stands in and its phase there.
 struct PenAt {
   int pixelX;
   int pixelY;
@@ -70,15 +71,9 @@ struct PenAt {
 };
 
 PenAt Split(QPointF pen) {
-  const auto whole = [](qreal at) {
-    const qreal phases = std::round(at * kPhases);
-    return static_cast<int>(std::floor(phases / kPhases));
-  };
-  const auto phase = [](qreal at) {
-    const int phases = static_cast<int>(std::round(at * kPhases));
-    return ((phases % kPhases) + kPhases) % kPhases;
-  };
-  return {whole(pen.x()), whole(pen.y()), phase(pen.x()), phase(pen.y())};
+  const int x = qRound(pen.x() * kPhases);
+  const int y = qRound(pen.y() * kPhases);
+  return {x >> kPhaseBits, y >> kPhaseBits, x & (kPhases - 1), y & (kPhases - 1)};
 }
 
 // The text as Qt draws it in a one-line box: tabs and line breaks are spaces.
