@@ -4,6 +4,7 @@
 
 #include "platform/qt/KeyNames.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QString>
 
@@ -28,10 +29,15 @@ QString PortableName(int qtKey) {
 
 std::string KeyNameOf(int qtKey) {
   if (qtKey == 0 || qtKey == Qt::Key_unknown) return {};
+  // Each key a player presses, or holds down, is named again: the name is
+  // worked out once.
+  static QHash<int, std::string> named;
+  if (const auto found = named.constFind(qtKey); found != named.constEnd()) return *found;
   const QString name = PortableName(qtKey);
   // Some keys have a text that reads back as no key: they have no name.
-  if (SingleKey(QKeySequence::fromString(name, QKeySequence::PortableText)) != qtKey) return {};
-  return name.toStdString();
+  const bool readsBack =
+      SingleKey(QKeySequence::fromString(name, QKeySequence::PortableText)) == qtKey;
+  return *named.insert(qtKey, readsBack ? name.toStdString() : std::string());
 }
 
 std::string CanonicalKeyName(std::string_view name) {

@@ -4,13 +4,22 @@
 
 #include "platform/qt/ViewKeys.h"
 
+#include <QHash>
+
 namespace platform {
 
 namespace {
 
 // The desktop's keys for a standard action, then ours where they lack them.
 QList<QKeySequence> StandardKeys(QKeySequence::StandardKey standard, const QKeySequence& ours) {
-  QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+  // The desktop's bindings are asked for once: a held arrow brings some 30
+  // keys a second past the view's keys, and asking again costs more than
+  // the rest of a key's handling.
+  static QHash<QKeySequence::StandardKey, QList<QKeySequence>> bound;
+  auto found = bound.constFind(standard);
+  if (found == bound.constEnd())
+    found = bound.insert(standard, QKeySequence::keyBindings(standard));
+  QList<QKeySequence> keys = *found;
   if (!keys.contains(ours)) keys << ours;
   return keys;
 }
