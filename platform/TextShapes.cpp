@@ -7,16 +7,11 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QRawFont>
-#include <QTextLayout>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -34,11 +29,6 @@ namespace {
 constexpr int kDotsPerMeterAt96Dpi = 3780;
 // Room around the text's box for strokes that reach beyond it.
 constexpr int kShapeMargin = 8;
-constexpr int kPhaseBits = 6;
-constexpr int kPhases = 1 << kPhaseBits;
-// Glyphs kept before the cache starts again: far more than a score's
-// letters at every phase they take.
-constexpr qsizetype kMostGlyphs = 4096;
 
 QFont QtFont(const DrawingFont& drawingFont) {
   QFont font(QString::fromStdString(drawingFont.face));
@@ -48,92 +38,36 @@ QFont QtFont(const DrawingFont& drawingFont) {
   return font;
 }
 
-// One glyph of one font with its pen at one phase of a pixel.
-struct GlyphKey {
-  QRawFont font;
-  quint32 glyph = 0;
-  int phaseX = 0;
-  int phaseY = 0;
-  bool operator==(const GlyphKey&) const = default;
-};
-
-size_t qHash(const GlyphKey& key, size_t seed = 0) {
-  return qHashMulti(seed, key.font, key.glyph, key.phaseX, key.phaseY);
-}
-
-// A pen position, in the 64ths of a pixel Qt places glyphs to: the pixel it
-// stands in and its phase there.
-struct PenAt {
-  int pixelX;
-  int pixelY;
-  int phaseX;
-  int phaseY;
-};
-
-PenAt Split(QPointF pen) {
-  const int x = qRound(pen.x() * kPhases);
-  const int y = qRound(pen.y() * kPhases);
-  return {x >> kPhaseBits, y >> kPhaseBits, x & (kPhases - 1), y & (kPhases - 1)};
-}
-
-// The text as Qt draws it in a one-line box: tabs and line breaks are spaces.
-QString OneLine(const QString& text) {
-  QString line = text;
-  for (QChar& c : line)
-    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-  return line;
-}
-
-// Qt shapes the text (kerning, ligatures and fallback fonts are its own) and
-// the glyphs it chooses are stamped from the ink each left when Qt drew it
-// alone at the same phase: a new score every frame then costs its shaping
-// only. Text is drawn without smoothing, so a glyph's pixels do not depend
-// on its neighbours.
+// A black image at the screen's 96 dpi, which the font's size in points
+// depends on, with a painter that stays on it: a new score every frame
+// would otherwise make a new image and painter every frame. It grows to the
+// largest text drawn; each text is drawn clipped to the image a text of its
+// own size would have had, so a larger canvas changes no pixel.
 class Canvas {
  public:
   Canvas() { Grow(QSize(1, 1)); }
 
-  // The ink of text laid out at the top left of a box of its advance and
-  // the font's height: cut at the box, as Qt cuts a line that overflows its
-  // box, or where a canvas of the box and its margins would end.
-  std::vector<std::pair<int, int>> Ink(const QString& text, const QFont& font) {
-    const QString oneLine = OneLine(text);
-    QTextLayout layout(oneLine, font, &image_);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const QFontMetrics metrics(font, &image_);
-    // Tabs widen the box as they would a line of their own.
-    const int advance =
-        oneLine == text ? qRound(line.horizontalAdvance()) : metrics.horizontalAdvance(text);
-    const QSize box(advance, metrics.height());
-    const QRectF lineBox(0, 0, line.naturalTextWidth(), line.height());
-    const QRect cut =
-        QRectF(QPointF(0, 0), box).contains(lineBox)
-            ? QRect(QPoint(0, 0), box)
-                  .marginsAdded(QMargins(kShapeMargin, kShapeMargin, kShapeMargin, kShapeMargin))
-            : QRect(QPoint(0, 0), box);
-    // Glyphs that touch share pixels: each is marked once, and read back row
-    // by row, as the pixels are written.
-    std::vector<uint8_t> inked(static_cast<size_t>(cut.width()) * cut.height());
-    for (const QGlyphRun& run : line.glyphRuns()) {
-      const QList<quint32> glyphs = run.glyphIndexes();
-      const QList<QPointF> pens = run.positions();
-      for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const PenAt pen = Split(pens[i]);
-        for (const auto& [dx, dy] : GlyphInk(run.rawFont(), glyphs[i], pen)) {
-          const QPoint at(pen.pixelX + dx, pen.pixelY + dy);
-          if (cut.contains(at))
-            inked[static_cast<size_t>(at.y() - cut.top()) * cut.width() + (at.x() - cut.left())] =
-                1;
-        }
-      }
-    }
+  // What the font's sizes are measured on.
+  const QPaintDevice* Device() const { return &image_; }
+
+  // The ink of text laid out in the box (the line's advance and height) at
+  // the margin, cut where a canvas of the box and its margins would end.
+  std::vector<std::pair<int, int>> Ink(const QString& text, const QFont& font, QSize box) {
+    const QSize needed = box + QSize(2 * kShapeMargin, 2 * kShapeMargin);
+    if (needed.width() > image_.width() || needed.height() > image_.height()) Grow(needed);
+    const QRect area(QPoint(0, 0), needed);
+    painter_.setClipping(false);
+    painter_.fillRect(area, Qt::black);
+    painter_.setClipRect(area);
+    painter_.setFont(font);
+    painter_.drawText(QRect(QPoint(kShapeMargin, kShapeMargin), box),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     std::vector<std::pair<int, int>> ink;
-    for (int y = 0; y < cut.height(); ++y)
-      for (int x = 0; x < cut.width(); ++x)
-        if (inked[static_cast<size_t>(y) * cut.width() + x] != 0)
-          ink.emplace_back(cut.left() + x, cut.top() + y);
+    for (int y = 0; y < needed.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+      for (int x = 0; x < needed.width(); ++x)
+        if ((row[x] & 0xffffffu) != 0) ink.emplace_back(x - kShapeMargin, y - kShapeMargin);
+    }
     return ink;
   }
 
@@ -148,39 +82,6 @@ class Canvas {
   }
 
  private:
-  // The pixels a glyph inks, from its pen's pixel, drawn once for each
-  // phase it is met at.
-  const std::vector<std::pair<int, int>>& GlyphInk(const QRawFont& font, quint32 glyph,
-                                                   const PenAt& pen) {
-    const GlyphKey key{font, glyph, pen.phaseX, pen.phaseY};
-    if (const auto found = glyphs_.constFind(key); found != glyphs_.constEnd()) return *found;
-    if (glyphs_.size() >= kMostGlyphs) glyphs_.clear();
-    return *glyphs_.insert(key, DrawAlone(key));
-  }
-
-  std::vector<std::pair<int, int>> DrawAlone(const GlyphKey& key) {
-    // Room for the glyph's outline and a pixel's rounding round it.
-    const QRect bounds = key.font.boundingRect(key.glyph).toAlignedRect().adjusted(-2, -2, 3, 3);
-    const QPoint pen = QPoint(kShapeMargin, kShapeMargin) - bounds.topLeft();
-    const QSize needed = bounds.size() + QSize(2 * kShapeMargin, 2 * kShapeMargin);
-    if (needed.width() > image_.width() || needed.height() > image_.height()) Grow(needed);
-    const QRect area(QPoint(0, 0), needed);
-    painter_.fillRect(area, Qt::black);
-    QGlyphRun alone;
-    alone.setRawFont(key.font);
-    alone.setGlyphIndexes({key.glyph});
-    alone.setPositions({QPointF(pen.x() + static_cast<qreal>(key.phaseX) / kPhases,
-                                pen.y() + static_cast<qreal>(key.phaseY) / kPhases)});
-    painter_.drawGlyphRun(QPointF(0, 0), alone);
-    std::vector<std::pair<int, int>> ink;
-    for (int y = 0; y < needed.height(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
-      for (int x = 0; x < needed.width(); ++x)
-        if ((row[x] & 0xffffffu) != 0) ink.emplace_back(x - pen.x(), y - pen.y());
-    }
-    return ink;
-  }
-
   void Grow(QSize needed) {
     if (painter_.isActive()) painter_.end();
     image_ = QImage(needed.expandedTo(image_.size()), QImage::Format_RGB32);
@@ -192,7 +93,6 @@ class Canvas {
 
   QImage image_;
   QPainter painter_;
-  QHash<GlyphKey, std::vector<std::pair<int, int>>> glyphs_;
   static inline std::unique_ptr<Canvas> current_;
 };
 
@@ -200,7 +100,11 @@ class Canvas {
 
 TextShape LayOut(const std::string& text, const DrawingFont& drawingFont) {
   const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  return TextShape{text, drawingFont, Canvas::Get().Ink(shown, QtFont(drawingFont))};
+  const QFont font = QtFont(drawingFont);
+  Canvas& canvas = Canvas::Get();
+  const QFontMetrics metrics(font, canvas.Device());
+  const QSize box(metrics.horizontalAdvance(shown), metrics.height());
+  return TextShape{text, drawingFont, canvas.Ink(shown, font, box)};
 }
 
 const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {

@@ -3,9 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Which pixels a text covers in a font, as Qt draws the whole text in a
-// one-line box; the few texts drawn last are kept, as the same score is
-// written every frame.
+// Which pixels a text covers in a font, as Qt draws the whole text; the few
+// texts drawn last are kept, as the same score is written every frame.
 
 #include <string>
 #include <utility>
@@ -33,8 +32,7 @@ struct TextShape {
 // object.
 bool CanDrawText();
 
-// Qt shapes the text; each glyph's ink is drawn once for each phase of a
-// pixel its pen stands at, and kept.
+// Qt lays out and draws the whole text, on one canvas kept for the purpose.
 TextShape LayOut(const std::string& text, const DrawingFont& font);
 
 // The shape of a text, from the few texts written last when it is one of

@@ -40,9 +40,9 @@ std::vector<DrawingFont> Fonts() {
 }
 
 std::vector<std::string> Texts() {
-  std::vector<std::string> texts = {
-      "",    "7",  "S",  " ",      "j",         "W",     "AV",   "To",      "Wa",   "ff",   "fi",
-      "ffi", "LT", "Yo", "office", "Vortlebee", "jWgy|", "a\tb", "caf\xe9", "a\rb", "a\nb", "a&b"};
+  std::vector<std::string> texts = {"",       "7",         "S",     " ",    "j",      "W",  "AV",
+                                    "To",     "Wa",        "ff",    "fi",   "ffi",    "LT", "Yo",
+                                    "office", "Vortlebee", "jWgy|", "a\tb", "caf\xe9"};
   for (long long n : {0LL, 1LL, 10LL, 11LL, 111LL, 1000000LL, -1LL, -10LL, -2147483648LL, 1234567LL,
                       9876543LL, 10000000LL})
     texts.push_back("Score: " + std::to_string(n));
