@@ -4,12 +4,12 @@
 
 #include "hall/ReplayFile.h"
 
-#include <charconv>
 #include <limits>
 #include <map>
 #include <sstream>
 
 #include "platform/KeyNames.h"
+#include "platform/WholeNumber.h"
 
 namespace game {
 
@@ -38,15 +38,6 @@ constexpr NumberField kNumbers[] = {
     {"frames", 0, std::numeric_limits<int64_t>::max()},
 };
 
-template <typename T>
-std::optional<T> Whole(std::string_view text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
 std::string EventLine(const RecordedEvent& e) {
   const std::string frame = std::to_string(e.frame);
   switch (e.kind) {
@@ -65,10 +56,10 @@ std::optional<RecordedEvent> ParseEvent(std::string_view line) {
   std::istringstream in{std::string(line)};
   std::string frameWord, kindWord, valueWord, extra;
   if (!(in >> frameWord >> kindWord >> valueWord) || (in >> extra)) return std::nullopt;
-  const auto frame = Whole<uint64_t>(frameWord);
+  const auto frame = num::WholeNumber<uint64_t>(frameWord);
   if (!frame) return std::nullopt;
   if (kindWord == "reseed") {
-    const auto reading = Whole<uint32_t>(valueWord);
+    const auto reading = num::WholeNumber<uint32_t>(valueWord);
     if (!reading) return std::nullopt;
     return RecordedEvent{RecordedEvent::Reseed, *frame, *reading};
   }
@@ -89,15 +80,15 @@ bool TakeHeader(const std::map<std::string, std::string, std::less<>>& header, G
       error = std::string("the header has no ") + field.word;
       return false;
     }
-    const auto value = Whole<int64_t>(at->second);
-    if (!value || *value < field.low || *value > field.high) {
+    const auto value = num::WholeNumberIn(at->second, field.low, field.high);
+    if (!value) {
       error = std::string("the header's ") + field.word + " is out of range";
       return false;
     }
     n[field.word] = *value;
   }
   const auto seed = header.find("seed");
-  const auto state = seed != header.end() ? Whole<uint64_t>(seed->second) : std::nullopt;
+  const auto state = seed != header.end() ? num::WholeNumber<uint64_t>(seed->second) : std::nullopt;
   if (!state) {
     error = "the header has no seed";
     return false;
