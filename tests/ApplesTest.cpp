@@ -25,6 +25,7 @@ using game::ArenaState;
 using game::Segment;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
+using testing_support::PutApple;
 
 // Where one try of CreateApple puts the apple: the same three draws from
 // the generator after the same reseed.
@@ -40,17 +41,6 @@ Try NextTry(platform::Random& random, int clientW, int clientH) {
   const double r3 = random.Rnd();
   return {std::floor(r1 * (clientW - 50)) + 30, std::floor(r2 * (clientH - 50)) + 30,
           static_cast<int>(std::floor(r3 * 4))};
-}
-
-// An apple of the kind at the place, as large as its picture.
-void PutApple(ArenaState& s, double x, double y, int kind) {
-  const platform::Picture& picture =
-      platform::LoadArenaPictures().picApple[static_cast<size_t>(kind)];
-  s.appleX = x;
-  s.appleY = y;
-  s.appleKind = static_cast<int16_t>(kind);
-  s.appleW = picture.Width();
-  s.appleH = picture.Height();
 }
 
 // A game stopped between two frames with an arena of the chosen client size.
