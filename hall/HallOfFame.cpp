@@ -4,12 +4,12 @@
 
 #include "hall/HallOfFame.h"
 
-#include <charconv>
 #include <limits>
 #include <sstream>
 
 #include "hall/ReplayFile.h"
 #include "platform/IniSections.h"
+#include "platform/WholeNumber.h"
 
 namespace game {
 
@@ -17,21 +17,12 @@ namespace {
 
 constexpr std::size_t kReplayNameRoom = 64;
 
-std::optional<int32_t> Number(const std::string& text, int32_t low, int32_t high) {
-  int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
-
 // "5.1": game type 5, first place.
 std::optional<std::pair<int32_t, std::size_t>> SectionPlace(const std::string& name) {
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) return std::nullopt;
-  const auto type = Number(name.substr(0, dot), 0, kGameTypeCount - 1);
-  const auto place = Number(name.substr(dot + 1), 1, static_cast<int32_t>(kHallPlaces));
+  const auto type = num::WholeNumberIn<int32_t>(name.substr(0, dot), 0, kGameTypeCount - 1);
+  const auto place = num::WholeNumberIn(name.substr(dot + 1), 1, static_cast<int32_t>(kHallPlaces));
   if (!type || !place) return std::nullopt;
   return std::pair{*type, static_cast<std::size_t>(*place)};
 }
@@ -45,7 +36,7 @@ std::optional<HallEntry> ReadEntry(const platform::IniSection& section) {
   constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
   const auto number = [&value](const char* key, int32_t low, int32_t high) {
     const auto text = value(key);
-    return text ? Number(*text, low, high) : std::nullopt;
+    return text ? num::WholeNumberIn(*text, low, high) : std::nullopt;
   };
   HallEntry e;
   const auto name = value("name");

@@ -4,47 +4,79 @@
 
 #include "hall/ReplayFile.h"
 
-#include <charconv>
 #include <limits>
 #include <map>
+#include <span>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 #include "platform/KeyNames.h"
+#include "platform/WholeNumber.h"
 
 namespace game {
 
 namespace {
 
+// A number of the header: its word, the record's field it stands for, and
+// the range it is read in.
 struct NumberField {
   const char* word;
+  std::variant<int32_t GameRecord::*, bool GameRecord::*, uint64_t GameRecord::*> field;
   int64_t low;
   int64_t high;
 };
 
-// The header's numbers, in the order a file lists them.
-constexpr NumberField kNumbers[] = {
-    {"rules", 0, std::numeric_limits<int32_t>::max()},
-    {"type", 0, kGameTypeCount - 1},
-    {"speed", 0, 3},
-    {"size", 0, 2},
-    {"difficulty", 0, 2},
-    {"control", 0, 3},
-    {"multiplier", 1, std::numeric_limits<int32_t>::max()},
-    {"sound", 0, 1},
-    {"score", 0, std::numeric_limits<int32_t>::max()},
-    {"raw", 0, std::numeric_limits<int32_t>::max()},
-    {"level", 1, std::numeric_limits<int32_t>::max()},
-    {"length", kLengthAtStarving, std::numeric_limits<int32_t>::max()},
-    {"frames", 0, std::numeric_limits<int64_t>::max()},
+constexpr int64_t kMost32 = std::numeric_limits<int32_t>::max();
+
+// The header's numbers, in the order a file lists them: the game's choices,
+// then the seed, then how it ended.
+constexpr NumberField kChoices[] = {
+    {"rules", &GameRecord::rulesVersion, 0, kMost32},
+    {"type", &GameRecord::gameType, 0, kGameTypeCount - 1},
+    {"speed", &GameRecord::speed, 0, 3},
+    {"size", &GameRecord::arenaSize, 0, 2},
+    {"difficulty", &GameRecord::difficulty, 0, 2},
+    {"control", &GameRecord::controlStyle, 0, 3},
+    {"multiplier", &GameRecord::multiplier, 1, kMost32},
+    {"sound", &GameRecord::soundOn, 0, 1},
+};
+constexpr NumberField kEnd[] = {
+    {"score", &GameRecord::shownScore, 0, kMost32},
+    {"raw", &GameRecord::rawScore, 0, kMost32},
+    {"level", &GameRecord::level, 1, kMost32},
+    {"length", &GameRecord::wormLength, kLengthAtStarving, kMost32},
+    {"frames", &GameRecord::frames, 0, std::numeric_limits<int64_t>::max()},
 };
 
-template <typename T>
-std::optional<T> Whole(std::string_view text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
+void WriteNumbers(std::ostream& out, const GameRecord& r, std::span<const NumberField> fields) {
+  for (const NumberField& f : fields) {
+    out << f.word << " ";
+    std::visit([&](auto member) { out << r.*member; }, f.field);
+    out << "\n";
+  }
+}
+
+// Fills the record's fields from the header's words; false, with the error,
+// at the first that is missing or out of its range.
+bool TakeNumbers(const std::map<std::string, std::string, std::less<>>& header,
+                 std::span<const NumberField> fields, GameRecord& r, std::string& error) {
+  for (const NumberField& f : fields) {
+    const auto at = header.find(f.word);
+    if (at == header.end()) {
+      error = std::string("the header has no ") + f.word;
+      return false;
+    }
+    const auto value = num::WholeNumberIn(at->second, f.low, f.high);
+    if (!value) {
+      error = std::string("the header's ") + f.word + " is out of range";
+      return false;
+    }
+    std::visit(
+        [&](auto member) { r.*member = static_cast<std::decay_t<decltype(r.*member)>>(*value); },
+        f.field);
+  }
+  return true;
 }
 
 std::string EventLine(const RecordedEvent& e) {
@@ -65,10 +97,10 @@ std::optional<RecordedEvent> ParseEvent(std::string_view line) {
   std::istringstream in{std::string(line)};
   std::string frameWord, kindWord, valueWord, extra;
   if (!(in >> frameWord >> kindWord >> valueWord) || (in >> extra)) return std::nullopt;
-  const auto frame = Whole<uint64_t>(frameWord);
+  const auto frame = num::WholeNumber<uint64_t>(frameWord);
   if (!frame) return std::nullopt;
   if (kindWord == "reseed") {
-    const auto reading = Whole<uint32_t>(valueWord);
+    const auto reading = num::WholeNumber<uint32_t>(valueWord);
     if (!reading) return std::nullopt;
     return RecordedEvent{RecordedEvent::Reseed, *frame, *reading};
   }
@@ -82,41 +114,15 @@ std::optional<RecordedEvent> ParseEvent(std::string_view line) {
 // Fills the record's fields from the header's words.
 bool TakeHeader(const std::map<std::string, std::string, std::less<>>& header, GameRecord& r,
                 std::string& error) {
-  std::map<std::string, int64_t, std::less<>> n;
-  for (const NumberField& field : kNumbers) {
-    const auto at = header.find(field.word);
-    if (at == header.end()) {
-      error = std::string("the header has no ") + field.word;
-      return false;
-    }
-    const auto value = Whole<int64_t>(at->second);
-    if (!value || *value < field.low || *value > field.high) {
-      error = std::string("the header's ") + field.word + " is out of range";
-      return false;
-    }
-    n[field.word] = *value;
-  }
+  if (!TakeNumbers(header, kChoices, r, error) || !TakeNumbers(header, kEnd, r, error))
+    return false;
   const auto seed = header.find("seed");
-  const auto state = seed != header.end() ? Whole<uint64_t>(seed->second) : std::nullopt;
+  const auto state = seed != header.end() ? num::WholeNumber<uint64_t>(seed->second) : std::nullopt;
   if (!state) {
     error = "the header has no seed";
     return false;
   }
-  const auto narrow = [&n](const char* word) { return static_cast<int32_t>(n[word]); };
-  r.rulesVersion = narrow("rules");
-  r.gameType = narrow("type");
-  r.speed = narrow("speed");
-  r.arenaSize = narrow("size");
-  r.difficulty = narrow("difficulty");
-  r.controlStyle = narrow("control");
-  r.multiplier = narrow("multiplier");
-  r.soundOn = n["sound"] == 1;
   r.randomState = *state;
-  r.shownScore = narrow("score");
-  r.rawScore = narrow("raw");
-  r.level = narrow("level");
-  r.wormLength = narrow("length");
-  r.frames = static_cast<uint64_t>(n["frames"]);
   const auto text = [&header](const char* word) {
     const auto at = header.find(word);
     return at != header.end() ? at->second : std::string();
@@ -165,22 +171,11 @@ std::string OtherRulesProblem(int rulesVersion) {
 
 std::string ReplayText(const GameRecord& r) {
   std::ostringstream out;
-  out << kReplayFirstLine << "\n"
-      << "rules " << r.rulesVersion << "\n"
-      << "type " << r.gameType << "\n"
-      << "speed " << r.speed << "\n"
-      << "size " << r.arenaSize << "\n"
-      << "difficulty " << r.difficulty << "\n"
-      << "control " << r.controlStyle << "\n"
-      << "multiplier " << r.multiplier << "\n"
-      << "sound " << (r.soundOn ? 1 : 0) << "\n"
-      << "seed " << r.randomState << "\n"
-      << "score " << r.shownScore << "\n"
-      << "raw " << r.rawScore << "\n"
-      << "level " << r.level << "\n"
-      << "length " << r.wormLength << "\n"
-      << "frames " << r.frames << "\n"
-      << "date " << OneLine(r.date, kDateRoom) << "\n"
+  out << kReplayFirstLine << "\n";
+  WriteNumbers(out, r, kChoices);
+  out << "seed " << r.randomState << "\n";
+  WriteNumbers(out, r, kEnd);
+  out << "date " << OneLine(r.date, kDateRoom) << "\n"
       << "name " << OneLine(r.name, kNameRoom) << "\n";
   for (const RecordedEvent& e : r.events) out << EventLine(e) << "\n";
   return out.str();

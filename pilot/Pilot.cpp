@@ -75,23 +75,24 @@ enum class Care { Wide, Narrow };
 // in with every frame ahead as a shrinking window closes.
 class Lookahead {
  public:
-  // `trail` is scratch room for marking the pixels a plan passes, kept from
-  // frame to frame so that it need not be cleared: `runs` numbers every plan
-  // ever run.
+  // The maps are the pilot's, filled anew here for this frame.
   Lookahead(const platform::Surface& buffer, const game::ArenaState& st, int speed,
             const platform::WindowGeometry& window, double shrinkTwips, const Box* door,
-            const Box* shun, std::vector<uint64_t>& trail, uint64_t& runs)
+            const Box* shun, Pilot::Maps& maps)
       : w_(buffer.Width()),
         h_(buffer.Height()),
         speed_(speed),
         body_(st.wormLength + std::max<int>(st.growth, 0)),
         door_(door),
         shun_(shun),
-        trail_(trail),
-        runs_(runs) {
+        trail_(maps.trail),
+        runs_(maps.runs),
+        near_(maps.near),
+        grown_(maps.grown) {
     trail_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
-    near_ = Grow(SolidSteps(buffer, st), true);
-    grown_ = Grow(near_, false);
+    FillSolidSteps(buffer, st, maps.solid);
+    Grow(maps.solid, true, maps.spread, maps.near);
+    Grow(maps.near, false, maps.spread, maps.grown);
     for (int i = 0; i < 2 * st.turnSteps; ++i) {
       const double angle = num::kPi * i / st.turnSteps;
       steps_.push_back({std::cos(angle), std::sin(angle)});
@@ -188,11 +189,13 @@ class Lookahead {
   // the tail has passed it, which it starts to do once the growth still due
   // has been added. The head and the points just behind it are left out:
   // every path starts beside them.
-  std::vector<uint16_t> SolidSteps(const platform::Surface& buffer,
-                                   const game::ArenaState& st) const {
+  void FillSolidSteps(const platform::Surface& buffer, const game::ArenaState& st,
+                      std::vector<uint16_t>& solid) const {
     constexpr int kNeckPoints = 8;
     const auto cells = static_cast<size_t>(w_) * static_cast<size_t>(h_);
-    std::vector<uint16_t> body(cells, 0);
+    // First how long each point of the body stays, then what is solid.
+    std::vector<uint16_t>& body = solid;
+    body.assign(cells, 0);
     const int32_t length = std::min(st.wormLength, st.ringSize);
     const int growth = std::max<int>(st.growth, 0);
     int32_t index = st.headIndex;
@@ -206,33 +209,34 @@ class Lookahead {
           age < kNeckPoints ? kNeckPoints : std::min(length - age + growth, kForever - 1);
       body[at] = static_cast<uint16_t>(std::max<int>(body[at], steps));
     }
-    std::vector<uint16_t> solid(cells, 0);
     const uint32_t* bits = buffer.Bits();
     for (size_t at = 0; at < cells; ++at)
-      if ((bits[at] & 0xffffffu) == 0)
-        solid[at] = body[at] == kNeckPoints ? 0 : body[at] != 0 ? body[at] : kForever;
-    return solid;
+      solid[at] = (bits[at] & 0xffffffu) != 0 ? 0
+                  : body[at] == kNeckPoints   ? 0
+                  : body[at] != 0             ? body[at]
+                                              : kForever;
   }
 
   // Spreads every cell's value to the cells next to it, the larger value
   // winning: the eight around it, or only the four beside it. Plain passes
-  // over rows and columns, as this runs every frame over the whole arena.
-  std::vector<uint16_t> Grow(const std::vector<uint16_t>& cells, bool diagonals) const {
-    std::vector<uint16_t> across(cells);
+  // over rows and columns, as this runs every frame over the whole arena;
+  // `across` holds the first pass.
+  void Grow(const std::vector<uint16_t>& cells, bool diagonals, std::vector<uint16_t>& across,
+            std::vector<uint16_t>& grown) const {
+    across = cells;
     for (int y = 0; y < h_; ++y) {
       const uint16_t* in = &cells[static_cast<size_t>(y * w_)];
       uint16_t* out = &across[static_cast<size_t>(y * w_)];
       for (int x = 1; x + 1 < w_; ++x) out[x] = std::max(in[x - 1], std::max(in[x], in[x + 1]));
     }
     const std::vector<uint16_t>& upDown = diagonals ? across : cells;
-    std::vector<uint16_t> grown(across);
+    grown = across;
     for (int y = 1; y + 1 < h_; ++y) {
       const uint16_t* above = &upDown[static_cast<size_t>((y - 1) * w_)];
       const uint16_t* below = &upDown[static_cast<size_t>((y + 1) * w_)];
       uint16_t* out = &grown[static_cast<size_t>(y * w_)];
       for (int x = 0; x < w_; ++x) out[x] = std::max(out[x], std::max(above[x], below[x]));
     }
-    return grown;
   }
 
   // Whether the pixel is still solid when the head gets there at `step`;
@@ -267,8 +271,8 @@ class Lookahead {
   const Box* shun_;
   std::vector<uint64_t>& trail_;
   uint64_t& runs_;
-  std::vector<uint16_t> near_;
-  std::vector<uint16_t> grown_;
+  const std::vector<uint16_t>& near_;
+  const std::vector<uint16_t>& grown_;
   std::vector<std::pair<double, double>> steps_;
   std::vector<std::pair<int, int>> sizes_;
 };
@@ -369,7 +373,7 @@ Turn Pilot::Steer(const View& v) {
   const std::optional<Box> door = DoorOf(v);
   const std::optional<Box> target = door ? door : v.target;
   const Lookahead ahead(v.buffer, st, v.settings.speed, v.window, ShrinkTwips(v.settings),
-                        door ? &*door : nullptr, v.shun ? &*v.shun : nullptr, trail_, runs_);
+                        door ? &*door : nullptr, v.shun ? &*v.shun : nullptr, maps_);
   const game::Segment& head = st.segments[static_cast<size_t>(st.headIndex)];
   const Pose pose{head.x, head.y, st.heading};
   const Box* aim = target ? &*target : nullptr;

@@ -57,6 +57,19 @@ Box AppleOf(const game::ArenaState& state);
 // open.
 class Pilot {
  public:
+  // The look-ahead's maps of the arena, a value a pixel, kept from frame to
+  // frame so that no frame allocates them anew.
+  struct Maps {
+    std::vector<uint16_t> solid;   // steps each pixel stays solid
+    std::vector<uint16_t> spread;  // a map half grown
+    std::vector<uint16_t> near;    // solid grown by a pixel all round
+    std::vector<uint16_t> grown;   // near grown by a pixel more
+    // The pixels each plan passes, marked with the plan's number, which
+    // `runs` counts over every plan ever run: never cleared.
+    std::vector<uint64_t> trail;
+    uint64_t runs = 0;
+  };
+
   // Which arrow to hold for the next frame; the one held now while no game
   // runs.
   Turn Steer(const View& view);
@@ -66,9 +79,7 @@ class Pilot {
 
   int circling_ = 0;    // frames turned the same way in a row
   int straightOn_ = 0;  // frames still to go straight on
-  // Scratch room for the look-ahead, kept from frame to frame.
-  std::vector<uint64_t> trail_;
-  uint64_t runs_ = 0;
+  Maps maps_;
 };
 
 }  // namespace pilot

@@ -23,4 +23,12 @@ std::optional<T> WholeNumber(std::string_view text) {
   return value;
 }
 
+// The same, and nothing unless the value lies from low to high.
+template <typename T>
+std::optional<T> WholeNumberIn(std::string_view text, T low, T high) {
+  const std::optional<T> value = WholeNumber<T>(text);
+  if (!value || *value < low || *value > high) return std::nullopt;
+  return value;
+}
+
 }  // namespace num

@@ -95,15 +95,23 @@ class ArenaHarness {
   std::function<void()> onFrame;
 };
 
+// An apple of the kind (0 to 3) at the place, as large as its picture: kind
+// 0 is 8 by 7 pixels.
+inline void PutApple(game::ArenaState& st, double x, double y, int kind) {
+  const platform::Picture& picture =
+      platform::LoadArenaPictures().picApple[static_cast<size_t>(kind)];
+  st.appleX = x;
+  st.appleY = y;
+  st.appleKind = static_cast<int16_t>(kind);
+  st.appleW = picture.Width();
+  st.appleH = picture.Height();
+}
+
 // Puts an apple of kind 0 in the head's way and runs the frame that eats it.
 inline void EatAppleNextFrame(ArenaHarness& h) {
   game::ArenaState& st = h.State();
   const game::Segment& head = st.Point(st.headIndex);
-  st.appleX = std::floor(head.x + st.stepX) - 2;
-  st.appleY = std::floor(head.y + st.stepY) - 2;
-  st.appleW = 8;
-  st.appleH = 7;
-  st.appleKind = 0;
+  PutApple(st, std::floor(head.x + st.stepX) - 2, std::floor(head.y + st.stepY) - 2, 0);
   h.RunFrames(1);
 }
 

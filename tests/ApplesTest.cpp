@@ -25,6 +25,7 @@ using game::ArenaState;
 using game::Segment;
 using testing_support::ArenaHarness;
 using testing_support::GameChoice;
+using testing_support::PutApple;
 
 // Where one try of CreateApple puts the apple: the same three draws from
 // the generator after the same reseed.
@@ -69,13 +70,6 @@ class ArenaBetweenFrames {
       for (int x = fromX; x < toX; ++x)
         h.Buffer().BitBlt(x, y, 1, 1, platform::LoadArenaPictures().picDot, 0, 0,
                           platform::RasterOp::SRCCOPY);
-  }
-  void PutApple(double x, double y, int kind) {
-    S().appleX = x;
-    S().appleY = y;
-    S().appleKind = static_cast<int16_t>(kind);
-    S().appleW = platform::LoadArenaPictures().picApple[static_cast<size_t>(kind)].Width();
-    S().appleH = platform::LoadArenaPictures().picApple[static_cast<size_t>(kind)].Height();
   }
   int Gulps() {
     return static_cast<int>(std::count_if(
@@ -284,7 +278,7 @@ class EatingAnApple : public testing::TestWithParam<EatCase> {};
 TEST_P(EatingAnApple, GivesGrowthPointsAndASound) {
   const EatCase& c = GetParam();
   ArenaBetweenFrames a(c.gameType, 300, 200);
-  a.PutApple(100, 50, c.kind);
+  PutApple(a.S(), 100, 50, c.kind);
   a.S().growth = 10;
   a.S().score = 100;
   a.S().applesEaten = 3;
@@ -313,7 +307,7 @@ TEST(EatingAnApple, HeadTouchingTheAppleEdgeEatsIt) {
   for (const double gap : {0.0, 0.01}) {
     SCOPED_TRACE(gap);
     ArenaBetweenFrames a(game::kEndless, 300, 200);
-    a.PutApple(100, 50, 0);
+    PutApple(a.S(), 100, 50, 0);
     ArenaState& s = a.S();
     s.headIndex = 20;
     s.Point(20) = Segment{99.0 - gap, 54, true};
@@ -337,7 +331,7 @@ TEST(EatingAnApple, GrowthStopsShortOfTheSixteenBitLimit) {
                        Case{32732, 0, 32767}}) {
     SCOPED_TRACE(c.before);
     ArenaBetweenFrames a(game::kEndless, 300, 200);
-    a.PutApple(100, 50, c.kind);
+    PutApple(a.S(), 100, 50, c.kind);
     a.S().growth = c.before;
     a.S().score = 0;
     a.S().applesEaten = 0;
@@ -356,7 +350,7 @@ TEST(EatingAnApple, DaggarDropShortensTheDaggerPeriodDownToTwenty) {
   for (const Case c : {Case{30, 28}, Case{22, 20}, Case{21, 20}, Case{20, 20}}) {
     SCOPED_TRACE(c.before);
     ArenaBetweenFrames a(game::kDaggarDrop, 300, 200);
-    a.PutApple(100, 50, 2);
+    PutApple(a.S(), 100, 50, 2);
     a.S().daggerPeriod = c.before;
     a.S().growth = 7;
     a.h.arena.EatApple();
@@ -403,7 +397,7 @@ TEST_P(TenthApple, OpensTheDoorOnlyInStandardAndShrinking) {
   const TenthCase& c = GetParam();
   ArenaBetweenFrames a(c.gameType, 300, 200);
   a.h.Buffer().Clear();
-  a.PutApple(100, 50, 1);
+  PutApple(a.S(), 100, 50, 1);
   a.S().applesEaten = 9;
   a.S().redraw = false;
   a.S().shakeCount = 0;
@@ -456,11 +450,7 @@ TEST(TenthApple, OldAppleIsNeitherDrawnNorEatenOnceTheDoorIsOpen) {
   const double headX = s.Point(s.headIndex).x;
   const int appleX = static_cast<int>(headX) - 4;
   const int appleY = h.arena.ScaleHeight() - 60;
-  s.appleX = appleX;
-  s.appleY = appleY;
-  s.appleKind = 0;
-  s.appleW = 8;
-  s.appleH = 7;
+  PutApple(s, appleX, appleY, 0);  // 8 by 7 pixels
   s.applesEaten = 9;
   const int32_t score = s.score;
   h.arena.EatApple();  // the tenth, eaten elsewhere
@@ -481,11 +471,7 @@ TEST(Survival, NeverDrawsOrEatsAnApple) {
   const double headX = s.Point(1).x;
   const int appleX = static_cast<int>(headX) - 8;
   const int appleY = h.arena.ScaleHeight() - 50;
-  s.appleX = appleX;
-  s.appleY = appleY;
-  s.appleKind = 3;
-  s.appleW = 16;
-  s.appleH = 14;
+  PutApple(s, appleX, appleY, 3);
   h.RunFrames(40);
   ASSERT_FALSE(h.GameEnded());
   EXPECT_EQ(s.applesEaten, 0);

@@ -243,11 +243,7 @@ TEST(DaggerLanding, DaggerLandingOnTheBodyStillStrikes) {
 struct CirclingGame {
   explicit CirclingGame(int gameType) {
     h.Start(GameChoice{.gameType = gameType, .speed = 0, .difficulty = 0, .controlStyle = 0});
-    h.State().appleX = 30;  // out of the circle's way
-    h.State().appleY = 30;
-    h.State().appleKind = 0;
-    h.State().appleW = 8;
-    h.State().appleH = 7;
+    testing_support::PutApple(h.State(), 30, 30, 0);  // out of the circle's way
     h.State().growth = 200;
     h.onFrame = [this] {
       if (h.frames == 40) h.arena.Form_KeyDown(platform::kKeyLeft, 0);

@@ -82,11 +82,7 @@ TEST(GameSounds, EatenAppleGulpsAndTheOpeningDoorShakesWithAnExplosion) {
   GameWithSounds g(GameChoice{.gameType = game::kStandard, .speed = 1, .controlStyle = 2});
   g.h.RunFrames(1);
   const Segment head = g.S().Point(g.S().headIndex);
-  g.S().appleX = std::floor(head.x) - 2;
-  g.S().appleY = std::floor(head.y) - 5;
-  g.S().appleKind = 0;
-  g.S().appleW = 8;
-  g.S().appleH = 7;
+  testing_support::PutApple(g.S(), std::floor(head.x) - 2, std::floor(head.y) - 5, 0);
   g.S().applesEaten = 8;
   g.timeline.entries.clear();
   g.h.RunFrames(1);

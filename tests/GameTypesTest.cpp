@@ -107,13 +107,10 @@ TEST(RelocateApple, AppleTenPixelsFromTheRightOrBottomEdgeIsPlacedAnew) {
     h.Start(GameChoice{.gameType = game::kShrinking});
     h.RunFrames(1);
     ArenaState& s = h.State();
-    s.appleKind = 2;
-    s.appleW = 12;
-    s.appleH = 10;
+    // Kind 2 is 12 by 10 pixels.
     const double x = h.arena.ScaleWidth() - 12 - 10 + c.dx;
     const double y = h.arena.ScaleHeight() - 10 - 10 + c.dy;
-    s.appleX = x;
-    s.appleY = y;
+    testing_support::PutApple(s, x, y, 2);
     s.redraw = false;
     h.arena.RelocateApple();
     EXPECT_EQ(s.redraw, c.relocates);
@@ -136,11 +133,7 @@ class DietGame {
  public:
   explicit DietGame(int menuSpeed) {
     h.Start(GameChoice{.gameType = game::kDietOfWorms, .speed = menuSpeed, .difficulty = 0});
-    h.State().appleX = 30;
-    h.State().appleY = 30;
-    h.State().appleKind = 0;
-    h.State().appleW = 8;
-    h.State().appleH = 7;
+    testing_support::PutApple(h.State(), 30, 30, 0);
   }
   ArenaState& S() { return h.State(); }
   // Puts the worm in a known state for the next frame, run by hand.
@@ -302,13 +295,10 @@ TEST_P(LoweredPeriod, CountsFromTheNextTestOn) {
     ASSERT_GE(s.wormLength, 3);
     s.stepX = 0;
     s.stepY = -1;
-    s.appleKind = 0;
-    s.appleW = 8;
-    s.appleH = 7;
     const Segment& head = s.Point(s.headIndex);
     // On the head's next step, or well out of its way.
-    s.appleX = eats ? std::floor(head.x) - 2 : 30;
-    s.appleY = eats ? std::floor(head.y) - 4 : 30;
+    testing_support::PutApple(s, eats ? std::floor(head.x) - 2 : 30,
+                              eats ? std::floor(head.y) - 4 : 30, 0);
     s.*c.period = c.periodBefore;
     s.*c.counter = c.counterBefore;
     int fired = 0;

@@ -23,6 +23,7 @@ using game::GameRecord;
 using game::Hall;
 using game::HallEntry;
 using game::HallStore;
+using testing_support::FolderNames;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -52,14 +53,6 @@ GameRecord Finished(int32_t type, int32_t score, const std::string& name) {
 std::vector<std::string> Names(const std::vector<HallEntry>& entries) {
   std::vector<std::string> names;
   for (const HallEntry& e : entries) names.push_back(e.name);
-  return names;
-}
-
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -99,12 +92,12 @@ TEST(HallOfFame, TheEleventhGamePushesTheLowestOutWithItsReplay) {
     ASSERT_EQ(store.Keep(Finished(game::kEndless, n * 10, "game " + std::to_string(n))), "");
   const std::string lowestReplay = LoadClean(store)[game::kEndless].back().replay;
   ASSERT_TRUE(fs::exists(store.ReplayPath(lowestReplay)));
-  ASSERT_EQ(FilesIn(store.ReplayFolder()).size(), 11u) << "ten replays and the last game";
+  ASSERT_EQ(FolderNames(store.ReplayFolder()).size(), 11u) << "ten replays and the last game";
 
   // Lower than all ten: kept only as the last game.
   EXPECT_EQ(store.Keep(Finished(game::kEndless, 5, "too low")), "");
   EXPECT_EQ(LoadClean(store)[game::kEndless].size(), 10u);
-  EXPECT_EQ(FilesIn(store.ReplayFolder()).size(), 11u);
+  EXPECT_EQ(FolderNames(store.ReplayFolder()).size(), 11u);
 
   EXPECT_EQ(store.Keep(Finished(game::kEndless, 55, "eleventh")), "");
   const Hall hall = LoadClean(store);
@@ -112,7 +105,7 @@ TEST(HallOfFame, TheEleventhGamePushesTheLowestOutWithItsReplay) {
   EXPECT_EQ(hall[game::kEndless][5].name, "eleventh");
   EXPECT_EQ(hall[game::kEndless].back().name, "game 2");
   EXPECT_FALSE(fs::exists(store.ReplayPath(lowestReplay)));
-  EXPECT_EQ(FilesIn(store.ReplayFolder()).size(), 11u);
+  EXPECT_EQ(FolderNames(store.ReplayFolder()).size(), 11u);
 }
 
 TEST(HallOfFame, ARenameKeepsTheNameOnOneLine) {

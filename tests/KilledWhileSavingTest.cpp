@@ -187,9 +187,7 @@ TEST(KilledWhileSaving, FileIsAlwaysOldOrNewAndWhole) {
     seenOld += now == old;
     seenStart += now == afterStart;
     seenScore += now == afterScore;
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++entries;
-    midWrite += entries > 1;
+    midWrite += testing_support::FolderNames(folder.Path()).size() > 1;
   }
   close(watch);
   std::printf(

@@ -4,7 +4,8 @@
 
 // The numeric rules the whole game shares: coordinates rounded to pixels with
 // halves going to the even neighbour, comparisons made in single precision,
-// counters that refuse to overflow, and the way numbers are written out.
+// counters that refuse to overflow, the way numbers are written out, and
+// whole numbers read from files and command lines.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/Numbers.h"
+#include "platform/WholeNumber.h"
 
 namespace {
 
@@ -139,6 +141,41 @@ TEST(Checked32, ProductsAndSumsThatDoNotFitGiveNothing) {
       {kMax - 1, 1, kMax}, {kMax, 1, std::nullopt}, {kMin, -1, std::nullopt}, {-5, 3, -2}};
   for (const Checked32Case& c : sums)
     EXPECT_EQ(num::Add32(c.a, c.b), c.expected) << c.a << " + " << c.b;
+}
+
+struct WholeCase {
+  const char* text;
+  std::optional<int32_t> expected;
+};
+
+// The files' and command lines' numbers, here in a range of -5 to 10: only
+// plain decimal digits, after a minus at most, make a number.
+TEST(WholeNumber, IsTheWholeTextOrNothing) {
+  const std::vector<WholeCase> cases = {
+      {"7", 7},
+      {"-5", -5},
+      {"10", 10},
+      {"007", 7},
+      {"11", std::nullopt},
+      {"-6", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"+3", std::nullopt},
+      {" 3", std::nullopt},
+      {"3 ", std::nullopt},
+      {"3x", std::nullopt},
+      {"0x1", std::nullopt},
+      {"1e1", std::nullopt},
+      {"4294967303", std::nullopt},
+  };
+  for (const WholeCase& c : cases) {
+    EXPECT_EQ(num::WholeNumberIn<int32_t>(c.text, -5, 10), c.expected) << '"' << c.text << '"';
+    if (c.expected) {
+      EXPECT_EQ(num::WholeNumber<int32_t>(c.text), c.expected) << c.text;
+    }
+  }
+  EXPECT_EQ(num::WholeNumber<int32_t>("4294967303"), std::nullopt) << "past 32 bits";
+  EXPECT_EQ(num::WholeNumber<int64_t>("4294967303"), 4294967303);
 }
 
 struct FormatCase {

@@ -20,6 +20,7 @@
 #include "sim/Simulation.h"
 #include "soak/Player.h"
 #include "tests/BufferHash.h"
+#include "tests/MenuOptions.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -53,13 +54,8 @@ struct Case {
 // Plays a game with the soak's pilot steering and P, F1 and M pressed now and
 // then, and keeps it.
 GameRecord PlayAndKeep(const Case& c, const std::string& folder, Outcome& outcome) {
-  sim::Options o;
-  o.type = c.type;
-  o.speed = c.speed;
-  o.size = c.size;
-  o.difficulty = c.difficulty;
-  o.control = c.control;
-  o.seed = c.pilotSeed;
+  sim::Options o =
+      testing_support::MenuOptions(c.type, c.speed, c.size, c.difficulty, c.control, c.pilotSeed);
   o.frames = 200000;
   o.every = 0;
   o.folder = folder;

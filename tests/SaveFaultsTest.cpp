@@ -31,6 +31,7 @@
 namespace {
 
 using testing_support::ArenaHarness;
+using testing_support::FolderNames;
 using testing_support::GameChoice;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
@@ -147,14 +148,6 @@ class SaveFault : public ::testing::TestWithParam<FaultCase> {
   ArenaHarness h;
 };
 
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_P(SaveFault, GamePlaysOnToTheMenuAndTheOldFileStays) {
   const FaultCase& c = GetParam();
   h.Start(GameChoice{.gameType = game::kSurvival});
@@ -180,14 +173,14 @@ TEST_P(SaveFault, GamePlaysOnToTheMenuAndTheOldFileStays) {
 
   if (c.saved) {
     EXPECT_EQ(game::LoadScore(file, "5", "5L"), std::to_string(score));
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"scores.ini"});
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"scores.ini"});
   } else if (c.fault == Fault::kFileInPlace) {
     EXPECT_EQ(ReadBytes(folder.string()), "not a folder");
   } else if (c.fault == Fault::kVanished) {
     EXPECT_FALSE(fs::exists(folder)) << "only the user's own folder is made again";
   } else {
     EXPECT_EQ(ReadBytes(file), kOldFile);
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"scores.ini"})
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"scores.ini"})
         << "a half-written file was left behind";
   }
 }
@@ -223,7 +216,7 @@ TEST_P(SaveFault, IsSaidOnceNamingTheFolderAndWhy) {
     EXPECT_EQ(ReadBytes(folder.string()), "not a folder");
   } else if (c.fault != Fault::kVanished) {
     EXPECT_EQ(ReadBytes(file), kOldFile);
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"scores.ini"})
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"scores.ini"})
         << "a half-written file or a lock was left behind";
   }
 }
@@ -243,7 +236,7 @@ TEST_P(SaveFault, HallOfFameKeepsItsOldFileWhole) {
   first.name = "first";
   ASSERT_EQ(store.Keep(first), "");
   const std::string oldHall = ReadBytes(store.HallFile());
-  const std::vector<std::string> oldReplays = Entries(store.ReplayFolder());
+  const std::vector<std::string> oldReplays = FolderNames(store.ReplayFolder());
   if (c.userFolder) platform::SetFolderMadeOnFirstWrite(folder.string());
 
   game::GameRecord second = first;
@@ -269,9 +262,9 @@ TEST_P(SaveFault, HallOfFameKeepsItsOldFileWhole) {
   } else {
     EXPECT_NE(problems, "");
     EXPECT_EQ(ReadBytes(store.HallFile()), oldHall);
-    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"hall.ini", "replays"}))
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"hall.ini", "replays"}))
         << "a half-written file was left behind";
-    EXPECT_EQ(Entries(store.ReplayFolder()), oldReplays);
+    EXPECT_EQ(FolderNames(store.ReplayFolder()), oldReplays);
   }
 }
 

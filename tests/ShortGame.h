@@ -14,17 +14,12 @@
 
 #include "hall/GameRecorder.h"
 #include "sim/Simulation.h"
+#include "tests/MenuOptions.h"
 
 namespace testing_support {
 
 inline game::GameRecord ShortSurvivalGame(const std::string& folder) {
-  sim::Options o;
-  o.type = game::kSurvival;
-  o.speed = 1;
-  o.size = 1;
-  o.difficulty = 1;
-  o.control = 1;
-  o.seed = 5;
+  sim::Options o = MenuOptions(game::kSurvival, 1, 1, 1, 1, 5);
   o.frames = 20000;
   o.every = 0;
   o.folder = folder;

@@ -236,10 +236,7 @@ TEST(SoundSwitch, MWritesTheKeyAndTheMenusLoadReadsItBack) {
   EXPECT_EQ(ReadBytes(file), expected);
   h.arena.Form_KeyDown(kKeyM, 0);
   // Written beside and renamed over: nothing else is left in the folder.
-  size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    ++files;
-  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(testing_support::FolderNames(folder.Path()).size(), 1u);
 
   // The next run starts with the sound off and the high score kept.
   game::Settings settings;

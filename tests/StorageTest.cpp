@@ -27,6 +27,7 @@
 namespace {
 
 using namespace std::string_literals;
+using testing_support::FolderNames;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
@@ -46,13 +47,6 @@ std::string Scrambled(const std::string& plain) {
   std::string stored;
   for (const char c : plain) stored += static_cast<char>(static_cast<unsigned char>(c) * 2);
   return stored;
-}
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  return names;
 }
 
 // ---------------------------------------------------------------------------
@@ -127,7 +121,7 @@ TEST(IniReadPlaces, AbsentOrUnreadableFileGivesNothingAndCreatesNothing) {
   }
   EXPECT_FALSE(fs::exists(folder.Path() / "scores.ini"));
   EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
-  EXPECT_EQ(FolderEntries(folder.Path()).size(), 2u);
+  EXPECT_EQ(FolderNames(folder.Path()).size(), 2u);
 }
 
 // ---------------------------------------------------------------------------
@@ -149,7 +143,7 @@ TEST_P(IniWrite, ChangesOnlyTheKeysLine) {
   EXPECT_EQ(game::WriteIni("GEN", GetParam().key, GetParam().value, file), 1);
   EXPECT_EQ(ReadBytes(file), GetParam().after);
   EXPECT_EQ(game::ReadIni("GEN", GetParam().key, file), GetParam().value);
-  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"scores.ini"})
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"scores.ini"})
       << "a write left a file behind";
 }
 
@@ -232,7 +226,7 @@ TEST(IniWriteFile, WriteThatCannotHappenChangesNothing) {
   EXPECT_EQ(ReadBytes(folder.File("plain")), "[GEN]\nDIF=2\n");
   EXPECT_TRUE(fs::is_empty(folder.Path() / "folder.ini"));
   EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
-  EXPECT_EQ(FolderEntries(folder.Path()).size(), 2u);
+  EXPECT_EQ(FolderNames(folder.Path()).size(), 2u);
 }
 
 TEST(IniWriteFile, OldFileIsReplacedNotRewritten) {
@@ -275,7 +269,7 @@ TEST(IniWriteFile, StopBetweenWritingAndRenamingLeavesTheOldFile) {
   // Had the rename come, the new text would have been complete.
   EXPECT_TRUE(platform::ini::ReplaceWith(newFile, file));
   EXPECT_EQ(ReadBytes(file), "[GEN]\nDIF=0\nSPEED=3\n");
-  EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"scores.ini"});
+  EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"scores.ini"});
 }
 
 TEST(IniWriteFile, SymbolicLinkStaysALink) {

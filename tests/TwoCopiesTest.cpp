@@ -255,12 +255,9 @@ TEST(TwoCopies, KeepingGamesAtOnceNeitherLosesTheOthersEntries) {
       }
     }
   }
-  std::vector<std::string> inFolder;
-  for (const auto& entry : fs::directory_iterator(store.ReplayFolder()))
-    inFolder.push_back(entry.path().filename().string());
   std::sort(replays.begin(), replays.end());
-  std::sort(inFolder.begin(), inFolder.end());
-  EXPECT_EQ(inFolder, replays) << "every replay is an entry's, and nothing else is left";
+  EXPECT_EQ(testing_support::FolderNames(store.ReplayFolder()), replays)
+      << "every replay is an entry's, and nothing else is left";
   // The two really kept their games in turns, not one after the other.
   EXPECT_GT(CountAfter(outA, "moved"), 2) << outA;
   EXPECT_GT(CountAfter(outB, "moved"), 2) << outB;

@@ -19,11 +19,13 @@
 #include "menu/Storage.h"
 #include "pilot/Pilot.h"
 #include "sim/Simulation.h"
+#include "tests/MenuOptions.h"
 #include "tests/TempFolder.h"
 
 namespace {
 
 using game::ArenaState;
+using testing_support::MenuOptions;
 
 // Steers with the pilot by holding the arrows, as a player would.
 class Bot {
@@ -122,21 +124,9 @@ struct WholeGame {
   std::vector<int> outerWidths;  // of each level, as it began
 };
 
-// The menu's choices (speed, size, difficulty and control by their indices).
-sim::Options Menu(int type, int speed, int size, int difficulty, int control, uint64_t seed) {
-  sim::Options o;
-  o.type = type;
-  o.speed = speed;
-  o.size = size;
-  o.difficulty = difficulty;
-  o.control = control;
-  o.seed = seed;
-  return o;
-}
-
 // Super Glued steering at Slow turns on a circle of five pixels' radius.
 sim::Options Choices(int type, int difficulty, int size) {
-  return Menu(type, 0, size, difficulty, 3, 7);
+  return MenuOptions(type, 0, size, difficulty, 3, 7);
 }
 
 // The bot is no perfect player: a long body can still box it in. Whatever
@@ -234,7 +224,7 @@ TEST(WholeGame, DaggarDropGrowsOnlyFromDaggers) {
 TEST(WholeGame, SurvivalScoresEveryStepUntilTheTopWall) {
   // Tight steering at Medium leaves straight up, two steps a frame, from 10
   // pixels above the bottom of a Small arena (client height 148): y = 138.
-  WholeGame g(Menu(game::kSurvival, 1, 0, 2, 2, 3));  // multiplier 2 + 1 - 0 = 3
+  WholeGame g(MenuOptions(game::kSurvival, 1, 0, 2, 2, 3));  // multiplier 2 + 1 - 0 = 3
   const std::string end = g.Play([](Bot&, ArenaState&) {});
   EXPECT_EQ(end, "gameover");
   // The 133rd step reaches y = 5, the top wall; it counts as well.
@@ -248,7 +238,7 @@ TEST(WholeGame, SecondGameBelowTheBestKeepsTheStoredHighScore) {
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     // The same straight run, once at multiplier 3 and then at 2.
-    sim::Options o = Menu(game::kSurvival, 1, 0, round == 1 ? 2 : 1, 2, 1);
+    sim::Options o = MenuOptions(game::kSurvival, 1, 0, round == 1 ? 2 : 1, 2, 1);
     o.folder = shared.Path().string();
     o.every = 0;
     std::ostringstream out;

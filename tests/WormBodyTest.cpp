@@ -267,11 +267,7 @@ TEST_F(WormBody, AnAppleEatenInStepTwoOfFour) {
   Begin({.speed = 3, .arenaSize = 2});
   LayBody(200, 50, 100, 100);
   // The second step's head (100, 98) touches the apple, the first's (100, 99) does not.
-  st().appleX = 96;
-  st().appleY = 91;
-  st().appleW = 8;
-  st().appleH = 7;
-  st().appleKind = 0;
+  testing_support::PutApple(st(), 96, 91, 0);  // 8 by 7 pixels
 
   h().arena.DrawWorm();
   EXPECT_EQ(st().applesEaten, 1);
