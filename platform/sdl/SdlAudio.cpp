@@ -38,6 +38,8 @@ constexpr int kEffectChannel = 0;
 // in which its last event falls, as when the mixer's thread rendered it.
 constexpr int kAheadChunks = 128;
 constexpr int kBurstChunks = 8;
+// The worker renders another burst once the mixer has taken this much.
+constexpr int kRefillFrames = (kAheadChunks - kBurstChunks) * kChunkFrames;
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -174,13 +176,14 @@ void SdlAudio::Impl::CarryOut(Lock& lock) {
   if (done == requested) settled.notify_all();
 }
 
-// Renders a burst when the mixer has room for one, or waits until it has.
+// Renders a burst when the mixer has room for one, or waits until it has:
+// the mixer says so, and a real-time device has made room after the time
+// its frames take to play.
 void SdlAudio::Impl::RenderAhead(Lock& lock) {
-  const int room = kAheadChunks * kChunkFrames - rendering->Ahead();
-  if (room < kBurstChunks * kChunkFrames) {
-    const auto played = std::chrono::milliseconds(
-        1 + 1000LL * (kBurstChunks * kChunkFrames - room) / synth->Rate());
-    wake.wait_for(lock, played, [this] { return Asked(); });
+  const int over = rendering->Ahead() - kRefillFrames;
+  if (over > 0) {
+    const auto played = std::chrono::milliseconds(1 + 1000LL * over / synth->Rate());
+    wake.wait_for(lock, played, [this] { return Asked() || rendering->Ahead() <= kRefillFrames; });
     return;
   }
   lock.unlock();
@@ -204,10 +207,18 @@ void SdlAudio::Impl::Render(int chunks) {
   }
 }
 
-// The mixer's music stream, which holds silence until written over.
+// The mixer's music stream, which holds silence until written over. A
+// mixer faster than real time (SDL's disk driver) would outrun a worker that
+// only counted on time, so it wakes the worker when there is room for a burst.
 void SdlAudio::Impl::PlayMusicStream(void* self, Uint8* stream, int bytes) {
-  const std::shared_ptr<TuneStream>& tune = static_cast<Impl*>(self)->playing;
-  if (tune != nullptr) tune->Read(reinterpret_cast<int16_t*>(stream), bytes / 4);
+  auto* impl = static_cast<Impl*>(self);
+  TuneStream* tune = impl->playing.get();
+  if (tune == nullptr) return;
+  const bool full = tune->Ahead() > kRefillFrames;
+  tune->Read(reinterpret_cast<int16_t*>(stream), bytes / 4);
+  // Without the mutex: a call the worker misses waking it is made up for by
+  // its own timing.
+  if (full && tune->Ahead() <= kRefillFrames) impl->wake.notify_one();
 }
 
 // Hands the mixer another tune (or none); `mutex` is held.

@@ -31,7 +31,7 @@ void TuneStream::Finish() {
 }
 
 int TuneStream::Ahead() const {
-  return static_cast<int>(written_.load(std::memory_order_relaxed) -
+  return static_cast<int>(written_.load(std::memory_order_acquire) -
                           read_.load(std::memory_order_acquire));
 }
 

@@ -27,7 +27,7 @@ class TuneStream {
   void Commit();
   // The tune has ended: the reader gets the rest of it, then nothing.
   void Finish();
-  // Frames written and not read yet.
+  // Frames written and not read yet (either side may ask).
   int Ahead() const;
 
   // The reader's side.
