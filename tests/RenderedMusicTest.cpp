@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/sdl/SdlAudio.h"
+#include "tests/NamedCases.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ const std::string kSoundDir = std::string(VORTLEBEE_SOURCE_DIR) + "/assets/sound
 constexpr int64_t kRate = 44100;
 
 // What the mixer hands to the device, from its first buffer that is not
-// silence on: how many frames, where the sound was last heard and where the
-// first silent buffer began, and how many buffers were silence.
+// silence on: how many frames, how many of them in buffers that sounded,
+// where the sound was last heard and where the first silent buffer began,
+// and how many buffers were silence.
 class Listener {
  public:
   Listener() { Mix_SetPostMix(&Listener::Take, this); }
@@ -38,6 +40,7 @@ class Listener {
   Listener& operator=(const Listener&) = delete;
 
   int64_t Frames() const { return frames_; }
+  int64_t SoundingFrames() const { return soundingFrames_; }
   int64_t LastSound() const { return lastSound_; }
   int64_t FirstSilence() const { return firstSilence_; }
   int64_t SilentBuffers() const { return silentBuffers_; }
@@ -54,6 +57,7 @@ class Listener {
     if (!silent) l->sounding_ = true;
     if (!l->sounding_) return;
     if (!silent) l->lastSound_ = l->frames_ + last / 2;
+    if (!silent) l->soundingFrames_ += count / 2;
     if (silent && l->firstSilence_ < 0) l->firstSilence_ = l->frames_.load();
     ++l->buffers_;
     if (silent) ++l->silentBuffers_;
@@ -61,7 +65,7 @@ class Listener {
   }
 
   std::atomic<bool> sounding_{false};
-  std::atomic<int64_t> frames_{0}, lastSound_{-1}, firstSilence_{-1};
+  std::atomic<int64_t> frames_{0}, soundingFrames_{0}, lastSound_{-1}, firstSilence_{-1};
   std::atomic<int64_t> buffers_{0}, silentBuffers_{0};
 };
 
@@ -125,15 +129,40 @@ TEST_F(RenderedMusic, AMixerFasterThanTheRenderingGetsSilenceRatherThanWaiting) 
       << "the tune did not go on";
 }
 
-TEST_F(RenderedMusic, PlaysToItsRenderedEndThenLetsTheDeviceGo) {
-  // vfast4, the shortest tune: 83 s, heard in about four seconds.
-  Open("1", 150ms);
-  audio_->PlayMusic(kSoundDir + "vfast4.mid");
-  audio_->WaitForMusic();
+struct PlayCase {
+  const char* name;
+  const char* first;  // a tune asked for first, whose rendering is under way; "" for none
+  const char* tune;   // the tune asked for then
+  double seconds;     // how long that tune is
+};
+
+using testing_support::PrintTo;
+
+class TuneToItsEnd : public RenderedMusic, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(TuneToItsEnd, IsHeardWholeAndAloneThenTheDeviceIsLetGo) {
+  const PlayCase& c = GetParam();
+  // About twenty times real time: a tune is heard in four or five seconds.
+  Open("1", 30ms);
+  if (*c.first != '\0') {
+    audio_->PlayMusic(kSoundDir + c.first);
+    audio_->WaitForMusic();  // its first burst is rendered, the rest under way
+  }
+  audio_->PlayMusic(kSoundDir + c.tune);
   ASSERT_TRUE(QTest::qWaitFor([&] { return audio_->Device() == 0; }, 60000))
       << "the device stays open after the tune";
-  // (Later, if the worker fell behind the fast mixer and silence came between.)
-  EXPECT_GE(listener_->LastSound(), 80 * kRate) << "the tune was cut short";
+  // Counted in the buffers that sounded: a busy machine may have let the
+  // fast mixer catch up with the rendering, and silence come between.
+  const double heard = static_cast<double>(listener_->SoundingFrames()) / kRate;
+  EXPECT_GE(heard, c.seconds - 1.0) << "the tune was cut short";
+  EXPECT_LE(heard, c.seconds + 3.0) << "more was heard than the tune";
 }
+
+// vfast4 lasts 83 s; slow3, the longest tune, 103 s.
+INSTANTIATE_TEST_SUITE_P(Music, TuneToItsEnd,
+                         ::testing::Values(PlayCase{"Alone", "", "vfast4.mid", 82.8},
+                                           PlayCase{"ReplacingOneBeingRendered", "slow3.mid",
+                                                    "vfast4.mid", 82.8}),
+                         testing_support::CaseName());
 
 }  // namespace
