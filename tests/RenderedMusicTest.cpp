@@ -120,10 +120,11 @@ TEST_F(RenderedMusic, AMixerFasterThanTheRenderingGetsSilenceRatherThanWaiting) 
   Open("0");
   audio_->PlayMusic(kSoundDir + "med4.mid");
   ASSERT_TRUE(Heard(20.0));
-  // A mixer that waited for the rendering would have had music in nearly
-  // every buffer; this one mixed silence where the tune was not rendered yet,
-  // and the tune went on after it.
-  EXPECT_GT(listener_->SilentBuffers() * 2, listener_->Buffers());
+  // A mixer that waited for the rendering would have had music in every
+  // buffer (the tune has no silent buffer of its own); this one
+  // mixed silence where the tune was not rendered yet (about two buffers in
+  // three here, one in two under the sanitizers), and the tune went on after.
+  EXPECT_GT(listener_->SilentBuffers() * 20, listener_->Buffers());
   ASSERT_GE(listener_->FirstSilence(), 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return listener_->LastSound() > listener_->FirstSilence(); }))
       << "the tune did not go on";
