@@ -121,9 +121,9 @@ TEST_F(RenderedMusic, AMixerFasterThanTheRenderingGetsSilenceRatherThanWaiting) 
   audio_->PlayMusic(kSoundDir + "med4.mid");
   ASSERT_TRUE(Heard(20.0));
   // A mixer that waited for the rendering would have had music in every
-  // buffer (the tune has no silent buffer of its own); this one
-  // mixed silence where the tune was not rendered yet (about two buffers in
-  // three here, one in two under the sanitizers), and the tune went on after.
+  // buffer (the tune has no silent buffer of its own); this one mixed
+  // silence where the tune was not rendered yet (about two buffers in three,
+  // one in two under the sanitizers), and the tune went on after it.
   EXPECT_GT(listener_->SilentBuffers() * 20, listener_->Buffers());
   ASSERT_GE(listener_->FirstSilence(), 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return listener_->LastSound() > listener_->FirstSilence(); }))
