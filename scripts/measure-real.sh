@@ -326,5 +326,6 @@ for label in "${labels[@]}"; do
 done
 echo "(the shares leave out runs that ended before the first sample;"
 echo " % of one core over the seconds measured; X: Qt's thread that reads the X server,"
-echo " audio: SDL's mixing thread, other: every other thread; x peer: the whole process"
-echo " against KSnakeDuel's median; alive: runs that ended with the game still going)"
+echo " audio: SDL's mixing thread, other: every other thread (among them the sound's"
+echo " worker, which renders the music); x peer: the whole process against KSnakeDuel's"
+echo " median; alive: runs that ended with the game still going)"

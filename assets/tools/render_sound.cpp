@@ -10,7 +10,9 @@
 // signed 16-bit stereo at the mixer's rate (44100 Hz), native byte order.
 // scripts/measure-sound.sh measures the result with sox.
 //
-// The disk driver runs unpaced, so a minute of music takes a few seconds.
+// The disk driver is paced at about five times real time (a minute of music
+// takes about twelve seconds): the music is rendered ahead of the mixer at
+// many times real time, and a mixer that caught up with it would get silence.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
   const std::string device = out + ".device";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", device.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  setenv("SDL_DISKAUDIODELAY", "4", 1);  // milliseconds a 23-ms buffer
   // The disk driver warns on every start that it is the disk driver.
   SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
 
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
     Counter counter(wanted + 4 * kBufferSamples,
                     static_cast<int64_t>(kMaxWaitSeconds * rate) * channels);
     Mix_SetPostMix(&Counter::Take, &counter);
-    // The unpaced driver would mix many seconds of silence while a tune
+    // The driver would mix seconds of silence while a tune
     // loads; held meanwhile, it starts mixing with the sound.
     SDL_PauseAudioDevice(audio.Device(), 1);
     if (std::filesystem::path(file).extension() == ".wav")

@@ -71,7 +71,7 @@ bool MidiSynth::Ready() {
   // tunes send their instruments to the reverb, and the font's own chorus on
   // a few instruments is heard (without it some tunes lose up to 1.7 dB
   // between 250 and 500 Hz).
-  // The owner already keeps every call apart from the rendering.
+  // Only one thread ever calls it.
   fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
   synth_ = new_fluid_synth(settings_);
   if (synth_ == nullptr) return false;
@@ -93,10 +93,6 @@ void MidiSynth::Start(const std::vector<char>& midi) {
   if (fluid_player_add_mem(player_, midi.data(), midi.size()) != FLUID_OK ||
       fluid_player_play(player_) != FLUID_OK)
     DropPlayer();
-}
-
-void MidiSynth::Stop() {
-  DropPlayer();
 }
 
 bool MidiSynth::Playing() const {

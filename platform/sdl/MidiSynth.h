@@ -4,7 +4,8 @@
 
 #pragma once
 // The music's synthesizer: FluidSynth playing one MIDI tune at a time into
-// the mixer's music stream, with the settings chosen for the game's tunes.
+// PCM for the mixer's music stream, with the settings chosen for the game's
+// tunes.
 
 #include <fluidsynth.h>
 
@@ -18,8 +19,7 @@ namespace platform {
 // reading it takes tens of milliseconds, and a new tune only needs the
 // synthesizer reset.
 //
-// Not thread-safe: the owner keeps Start and Stop from running while the
-// mixer's thread renders (SDL_mixer's audio lock).
+// Not thread-safe: one thread (the sound's worker) uses it.
 class MidiSynth {
  public:
   // `rate`: the mixer's sample rate, so that nothing has to be resampled.
@@ -33,8 +33,6 @@ class MidiSynth {
   // Plays a MIDI file's bytes from the beginning, once, in place of the tune
   // playing (silence when they are empty or the synthesizer is not ready).
   void Start(const std::vector<char>& midi);
-  // Silence at once.
-  void Stop();
   // Whether a tune is playing and has not reached its end.
   bool Playing() const;
   // The sample rate it renders at.

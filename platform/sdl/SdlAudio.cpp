@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/sdl/MidiSynth.h"
+#include "platform/sdl/TuneStream.h"
 
 namespace platform {
 
@@ -30,6 +31,15 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;  // about 23 ms
 constexpr int kEffectChannel = 0;
+// The worker renders the music up to about three seconds ahead of the mixer
+// (512 KB), so that only a worker kept from running that long is heard, as
+// silence. It renders in bursts of about 0.19 s, a few a second, each one
+// as the mixer's buffers, 1024 frames at a time: a tune ends with the buffer
+// in which its last event falls, as when the mixer's thread rendered it.
+constexpr int kAheadChunks = 128;
+constexpr int kBurstChunks = 8;
+// The worker renders another burst once the mixer has taken this much.
+constexpr int kRefillFrames = (kAheadChunks - kBurstChunks) * kChunkFrames;
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -73,6 +83,7 @@ struct MixerOutput {
 
 struct SdlAudio::Impl {
   using Clock = std::chrono::steady_clock;
+  using Lock = std::unique_lock<std::mutex>;
 
   explicit Impl(std::chrono::milliseconds letGoAfter) : letGoAfter(letGoAfter) {}
 
@@ -80,9 +91,7 @@ struct SdlAudio::Impl {
   bool open = false;  // a device could be opened at the start
 
   // The rest is shared under `mutex`: the game's thread plays effects, the
-  // worker reads and starts the tunes and lets a quiet device go. The
-  // synthesizer renders on the mixer's thread, and is only changed with the
-  // audio locked.
+  // worker reads, renders and starts the tunes and lets a quiet device go.
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable settled;
@@ -94,62 +103,130 @@ struct SdlAudio::Impl {
   std::string current;     // path text of the music started last
 
   bool deviceOpen = false;
-  SDL_AudioDeviceID device = 0;  // locked while the synthesizer is changed
-  MixerOutput output;            // of the last opening: the effects are kept converted to it
-  Clock::time_point lastHeard;   // when something was last heard, or the device opened
+  SDL_AudioDeviceID device = 0;
+  MixerOutput output;           // of the last opening: the effects are kept converted to it
+  Clock::time_point lastHeard;  // when something was last heard, or the device opened
   std::unordered_map<std::string, Mix_Chunk*> chunks;  // nullptr: could not be loaded
   Mix_Chunk* beep = nullptr;
-  // Made at the first opening, at the mixer's rate then, and never replaced.
+  bool musicHooked = false;  // the mixer's music stream plays `playing`
+  // The tune the mixer plays: changed with both `mutex` and the device
+  // locked, so the mixer's thread reads it under the device's lock and the
+  // others under `mutex`.
+  std::shared_ptr<TuneStream> playing;
+
+  // The worker's alone. The synthesizer is made at the first opening, at
+  // the mixer's rate then, and never replaced.
   std::unique_ptr<MidiSynth> synth;
-  bool musicHooked = false;  // the synthesizer renders into the open device
+  std::shared_ptr<TuneStream> rendering;  // the tune the synthesizer renders into
 
   bool OpenDevice();
   void CloseDevice();
+  void Play(std::shared_ptr<TuneStream> tune);
   bool Quiet();
   void LetGoIfQuiet();
   void DropEffects();
+  bool Asked() const { return quitting || requested != done; }
   void Run();
-  static void RenderMusic(void* self, Uint8* stream, int bytes);
+  void CarryOut(Lock& lock);
+  void RenderAhead(Lock& lock);
+  void Render(int chunks);
+  static void PlayMusicStream(void* self, Uint8* stream, int bytes);
 };
 
 void SdlAudio::Impl::Run() {
-  std::unique_lock lock(mutex);
-  const auto asked = [this] { return quitting || requested != done; };
+  Lock lock(mutex);
+  const auto asked = [this] { return Asked(); };
   for (;;) {
     if (quitting) return;
-    if (!asked()) {
-      // An effect opens the device on the game's thread and wakes this one.
-      if (!deviceOpen)
-        wake.wait(lock, [&] { return asked() || deviceOpen; });
-      else if (!wake.wait_for(lock, letGoAfter / 3, asked))
-        LetGoIfQuiet();
-      continue;
-    }
-    const uint64_t request = requested;
-    const std::string path = wanted;
-    lock.unlock();
-    std::vector<char> tune;
-    if (synth != nullptr && !path.empty()) tune = MidiSynth::ReadMidi(path);
-    if (!tune.empty() && !synth->Ready()) tune.clear();
-    lock.lock();
-    // A later request (or shutdown) makes this one moot.
-    if (request != requested || quitting) tune.clear();
-    if (!tune.empty() && !deviceOpen) OpenDevice();
-    if (musicHooked) {
-      SDL_LockAudioDevice(device);
-      synth->Start(tune);
-      SDL_UnlockAudioDevice(device);
-      lastHeard = Clock::now();
-    }
-    done = request;
-    if (done == requested) settled.notify_all();
+    if (Asked())
+      CarryOut(lock);
+    else if (rendering != nullptr)
+      RenderAhead(lock);
+    // An effect opens the device on the game's thread and wakes this one.
+    else if (!deviceOpen)
+      wake.wait(lock, [&] { return asked() || deviceOpen; });
+    else if (!wake.wait_for(lock, letGoAfter / 3, asked))
+      LetGoIfQuiet();
   }
 }
 
-// The mixer's music stream, which holds silence until written over.
-void SdlAudio::Impl::RenderMusic(void* self, Uint8* stream, int bytes) {
-  static_cast<Impl*>(self)->synth->Render(reinterpret_cast<int16_t*>(stream), bytes / 4);
+// The last PlayMusic or StopMusic: the tune asked for starts once its first
+// burst is rendered, so that the mixer's first buffer of it is not silence.
+void SdlAudio::Impl::CarryOut(Lock& lock) {
+  const uint64_t request = requested;
+  const std::string path = wanted;
+  lock.unlock();
+  rendering.reset();
+  std::vector<char> tune;
+  if (synth != nullptr && !path.empty()) tune = MidiSynth::ReadMidi(path);
+  if (!tune.empty() && !synth->Ready()) tune.clear();
+  if (synth != nullptr) synth->Start(tune);
+  if (!tune.empty()) {
+    rendering = std::make_shared<TuneStream>(kAheadChunks * kChunkFrames, kChunkFrames);
+    Render(kBurstChunks);
+  }
+  lock.lock();
+  // A later request (or shutdown) makes this one moot.
+  if (request != requested || quitting) rendering.reset();
+  if (rendering != nullptr && !deviceOpen) OpenDevice();
+  if (!musicHooked) rendering.reset();
+  Play(rendering);
+  if (rendering != nullptr) lastHeard = Clock::now();
+  done = request;
+  if (done == requested) settled.notify_all();
 }
+
+// Renders a burst when the mixer has room for one, or waits until it has:
+// the mixer says so, and a real-time device has made room after the time
+// its frames take to play.
+void SdlAudio::Impl::RenderAhead(Lock& lock) {
+  const int over = rendering->Ahead() - kRefillFrames;
+  if (over > 0) {
+    const auto played = std::chrono::milliseconds(1 + 1000LL * over / synth->Rate());
+    wake.wait_for(lock, played, [this] { return Asked() || rendering->Ahead() <= kRefillFrames; });
+    return;
+  }
+  lock.unlock();
+  Render(kBurstChunks);
+  lock.lock();
+}
+
+// Up to `chunks` buffers of the tune; at its end the stream is finished and
+// the worker is done with it.
+void SdlAudio::Impl::Render(int chunks) {
+  for (int i = 0; i < chunks; ++i) {
+    if (!synth->Playing()) {
+      rendering->Finish();
+      rendering.reset();
+      return;
+    }
+    int16_t* space = rendering->Space();
+    if (space == nullptr) return;
+    synth->Render(space, kChunkFrames);
+    rendering->Commit();
+  }
+}
+
+// The mixer's music stream, which holds silence until written over. A
+// mixer faster than real time (SDL's disk driver) would outrun a worker that
+// only counted on time, so it wakes the worker when there is room for a burst.
+void SdlAudio::Impl::PlayMusicStream(void* self, Uint8* stream, int bytes) {
+  auto* impl = static_cast<Impl*>(self);
+  TuneStream* tune = impl->playing.get();
+  if (tune == nullptr) return;
+  const bool full = tune->Ahead() > kRefillFrames;
+  tune->Read(reinterpret_cast<int16_t*>(stream), bytes / 4);
+  // Without the mutex: a call the worker misses waking it is made up for by
+  // its own timing.
+  if (full && tune->Ahead() <= kRefillFrames) impl->wake.notify_one();
+}
+
+// Hands the mixer another tune (or none); `mutex` is held.
+void SdlAudio::Impl::Play(std::shared_ptr<TuneStream> tune) {
+  SDL_LockAudioDevice(device);
+  playing.swap(tune);
+  SDL_UnlockAudioDevice(device);
+}  // the old tune is let go here, outside the device's lock
 
 namespace {
 
@@ -202,7 +279,7 @@ bool SdlAudio::Impl::OpenDevice() {
   const bool takesMusic = now.sampleFormat == AUDIO_S16SYS && now.channels == 2 && device != 0;
   if (first && takesMusic) synth = std::make_unique<MidiSynth>(now.rate);
   musicHooked = synth != nullptr && takesMusic && now.rate == synth->Rate();
-  if (musicHooked) Mix_HookMusic(&Impl::RenderMusic, this);
+  if (musicHooked) Mix_HookMusic(&Impl::PlayMusicStream, this);
   return true;
 }
 
@@ -213,16 +290,12 @@ void SdlAudio::Impl::CloseDevice() {
   deviceOpen = false;
   musicHooked = false;
   device = 0;
+  playing.reset();
 }
 
 // Nothing sounds: no effect on its channel, no tune that has not ended.
 bool SdlAudio::Impl::Quiet() {
-  if (Mix_Playing(-1) != 0) return false;
-  if (!musicHooked) return true;
-  SDL_LockAudioDevice(device);
-  const bool tune = synth->Playing();
-  SDL_UnlockAudioDevice(device);
-  return !tune;
+  return Mix_Playing(-1) == 0 && (playing == nullptr || playing->Ended());
 }
 
 void SdlAudio::Impl::LetGoIfQuiet() {
@@ -316,11 +389,7 @@ void SdlAudio::StopMusic(const std::string& path) {
     impl_->current.clear();
     impl_->wanted.clear();
     ++impl_->requested;
-    if (impl_->synth != nullptr) {
-      SDL_LockAudioDevice(impl_->device);
-      impl_->synth->Stop();  // silent now
-      SDL_UnlockAudioDevice(impl_->device);
-    }
+    impl_->Play(nullptr);  // silent now
   }
   impl_->wake.notify_one();
 }

@@ -24,9 +24,12 @@ namespace platform {
 // at once for an effect, on the worker thread for a tune. With the sound
 // switched off the game asks for nothing, and no mixing goes on at all.
 //
-// Music is started on a worker thread: the first tune has FluidSynth read
-// the whole sound font, which takes tens of milliseconds, longer than a
-// frame. PlayMusic returns at once and the tune starts when it has been read.
+// Music is started and rendered on a worker thread: the first tune has
+// FluidSynth read the whole sound font, which takes tens of milliseconds,
+// longer than a frame. PlayMusic returns at once and the tune starts when
+// its first fraction of a second has been rendered. The worker keeps a few
+// seconds ahead of the mixer, in bursts, so the mixer's own thread (which
+// wakes every buffer) only copies the rendered frames.
 //
 // One instance at a time: it starts and stops SDL's audio subsystem.
 class SdlAudio final : public Audio {
@@ -47,7 +50,8 @@ class SdlAudio final : public Audio {
   // SDL's number for the device the mixer has open now; 0 when none is (no
   // device, or let go while quiet).
   uint32_t Device() const;
-  // Waits until the music requests made so far have been carried out.
+  // Waits until the music requests made so far have been carried out (a
+  // tune asked for has started).
   void WaitForMusic();
 
  private:
