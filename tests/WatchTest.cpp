@@ -308,18 +308,22 @@ TEST_P(EveryTypeInTheRealProgram, EndsTheSamePlayedHeadlessAndWatched) {
   program.menuWindow.Group(OptionGroup::Difficulty).button(c.difficulty)->click();
   program.menuWindow.Group(OptionGroup::Control).button(c.control)->click();
   program.pace.SetFactor(kPace);
-  // The pilot is no perfect player: of a few games, one has to get through
-  // the doors asked for, and that one is checked.
+  // The pilot is no perfect player, and the apples fall where the clock
+  // says: of a few games, one has to live past the last key pressed and get
+  // through the doors asked for, and that one is checked.
+  constexpr uint64_t kLastKeyFrame = 95;
+  const auto playedEnough = [&](const std::optional<game::GameRecord>& kept) {
+    return kept && kept->frames > kLastKeyFrame && kept->level >= c.reachesLevel;
+  };
   Played played;
   std::optional<game::GameRecord> kept;
-  for (int tries = 0; tries < kGamesToReachTheLevel && (!kept || kept->level < c.reachesLevel);
-       ++tries) {
+  for (int tries = 0; tries < kGamesToReachTheLevel && !playedEnough(kept); ++tries) {
     pilot_ = pilot::Pilot{};
     boxes.clear();
     played = Play({{30, [this] { PauseAWhile(); }},
                    {50, [this] { Press(Qt::Key_F1); }},
                    {70, [this] { Press(Qt::Key_M); }},
-                   {95, [this] { Press(Qt::Key_M); }}},
+                   {kLastKeyFrame, [this] { Press(Qt::Key_M); }}},
                   [&] { Steer(c); });
     ASSERT_EQ(played.lastBox.rfind("You", 0), 0u) << played.lastBox;
     kept = LastKept();
