@@ -12,7 +12,6 @@
 #include <QTest>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "platform/sdl/SdlAudio.h"
+#include "tests/DiskAudio.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -52,19 +52,13 @@ bool HeardIn(const std::string& path) {
 class AudioDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* driver = std::getenv("SDL_AUDIODRIVER")) driver_ = driver;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", mixed_.c_str(), 1);
+    disk_.emplace(mixed_);
     audio_.emplace(kLetGoAfter);
     ASSERT_TRUE(audio_->IsOpen());
   }
   void TearDown() override {
     audio_.reset();
-    if (driver_)
-      setenv("SDL_AUDIODRIVER", driver_->c_str(), 1);
-    else
-      unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
+    disk_.reset();
   }
 
   bool LetGo() {
@@ -72,9 +66,9 @@ class AudioDevice : public ::testing::Test {
     return QTest::qWaitFor([&] { return audio_->Device() == 0 && MixingThreads() == 0; }, 5000);
   }
 
-  std::optional<std::string> driver_;  // the one chosen outside, given back
   testing_support::TempFolder folder_;
   const std::string mixed_ = folder_.File("mixed.raw");
+  std::optional<testing_support::DiskAudio> disk_;
   std::optional<platform::SdlAudio> audio_;
 };
 

@@ -14,11 +14,11 @@
 #include <QTest>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/sdl/SdlAudio.h"
+#include "tests/DiskAudio.h"
 #include "tests/NamedCases.h"
 
 namespace {
@@ -74,21 +74,13 @@ class RenderedMusic : public ::testing::Test {
   void TearDown() override {
     listener_.reset();
     audio_.reset();
-    if (driver_)
-      setenv("SDL_AUDIODRIVER", driver_->c_str(), 1);
-    else
-      unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
+    disk_.reset();
   }
 
   // `delay`: milliseconds the disk driver waits a 23-ms buffer; 1 is about
   // twenty times real time, 0 as fast as the machine goes.
   void Open(const char* delay, std::chrono::milliseconds letGoAfter = 3s) {
-    if (const char* driver = std::getenv("SDL_AUDIODRIVER")) driver_ = driver;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", delay, 1);
+    disk_.emplace("/dev/null", delay);
     audio_.emplace(letGoAfter);
     ASSERT_TRUE(audio_->IsOpen());
     listener_.emplace();
@@ -99,7 +91,7 @@ class RenderedMusic : public ::testing::Test {
     return QTest::qWaitFor([&] { return listener_->Frames() >= seconds * kRate; }, 20000);
   }
 
-  std::optional<std::string> driver_;  // the one chosen outside, given back
+  std::optional<testing_support::DiskAudio> disk_;
   std::optional<platform::SdlAudio> audio_;
   std::optional<Listener> listener_;
 };
