@@ -43,6 +43,13 @@ int ZoomForThisScreen() {
                                static_cast<int>(screen->availableGeometry().height() * ratio));
 }
 
+// The tunes rendered once are kept in the user's cache folder; with no
+// home, each is rendered as it plays.
+std::string KeptTunesFolder() {
+  const std::string cache = platform::UserCacheFolder(platform::CurrentUserEnvironment());
+  return cache.empty() ? cache : platform::JoinPath(cache, "tunes");
+}
+
 // How often the pads are read while no frame loop reads them: often enough
 // for a button to feel answered while a pad is plugged in, and seldom while
 // none is, only to notice one being plugged in.
@@ -52,7 +59,8 @@ constexpr int kPadLookMs = 1000;
 }  // namespace
 
 GameApp::GameApp()
-    : folders(platform::FindGameFolders(platform::ExecutableFolder(),
+    : audio(std::chrono::seconds(3), KeptTunesFolder()),
+      folders(platform::FindGameFolders(platform::ExecutableFolder(),
                                         platform::CurrentUserEnvironment())),
       os{pace, random, pacedPump, dialogs, audio, folders.data, folders.settings},
       arena(settings, os, arenaWindow, platform::LoadArenaPictures()),

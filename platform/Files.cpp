@@ -73,7 +73,8 @@ std::string ShortPathOf(const std::string& path) {
 }
 
 UserEnvironment CurrentUserEnvironment() {
-  UserEnvironment user{Environment("XDG_DATA_HOME"), Environment("HOME")};
+  UserEnvironment user{Environment("XDG_DATA_HOME"), Environment("HOME"),
+                       Environment("XDG_CACHE_HOME")};
   if (user.home.empty()) user.home = PasswordFileHome();
   return user;
 }
@@ -87,6 +88,12 @@ GameFolders FindGameFolders(const std::string& executableFolder, const UserEnvir
                             : Usable(user.home)      ? fs::path(user.home) / ".local/share"
                                                      : fs::path(kNoHome) / ".local/share";
   return {Tidy(prefix / kInstalledData), Tidy(dataHome / kFolderName), true};
+}
+
+std::string UserCacheFolder(const UserEnvironment& user) {
+  if (Usable(user.xdgCacheHome)) return Tidy(fs::path(user.xdgCacheHome) / kFolderName);
+  if (Usable(user.home)) return Tidy(fs::path(user.home) / ".cache" / kFolderName);
+  return {};
 }
 
 bool MakeUserFolder(const std::string& folder) {

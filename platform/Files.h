@@ -26,11 +26,17 @@ struct GameFolders {
 
 // What of the user's surroundings places the per-user folder.
 struct UserEnvironment {
-  std::string xdgDataHome;  // $XDG_DATA_HOME; empty when unset
-  std::string home;         // $HOME, else the home of the password file; may be empty
+  std::string xdgDataHome;   // $XDG_DATA_HOME; empty when unset
+  std::string home;          // $HOME, else the home of the password file; may be empty
+  std::string xdgCacheHome;  // $XDG_CACHE_HOME; empty when unset
 };
 
 UserEnvironment CurrentUserEnvironment();
+
+// The user's folder for what the game can make again and keeps only to save
+// the work ($XDG_CACHE_HOME/vortlebee, ~/.cache/vortlebee), whichever copy
+// of the game runs; empty when the user has no home.
+std::string UserCacheFolder(const UserEnvironment& user);
 
 // A copy with its sounds beside the program (a build tree, an unpacked
 // portable copy) keeps everything in its own folder, as it always has. An

@@ -30,6 +30,8 @@ cleanup() {
 trap cleanup EXIT
 chmod 700 "$tmp"
 export XDG_RUNTIME_DIR="$tmp"
+# The tunes it renders are kept there too, not in the user's cache.
+export XDG_CACHE_HOME="$tmp/cache"
 socket=vortlebee-check
 weston --backend=headless-backend.so --use-pixman --width=1920 --height=1080 \
   --socket="$socket" --idle-time=0 --debug >"$tmp/weston.log" 2>&1 &

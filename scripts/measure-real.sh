@@ -198,7 +198,9 @@ run_game() {
     printf 'DIF=0\nCONTROL=0\nSPEED=3\nSIZE=2\n' >>"$folder/scores.ini"
     straight=0.2
   fi
-  SDL_AUDIODRIVER=dummy "$folder/vortlebee" >"$work/game.log" 2>&1 &
+  # The tunes it renders are kept in the measurement's own cache folder, from
+  # one run to the next as in the user's.
+  XDG_CACHE_HOME="$work/cache" SDL_AUDIODRIVER=dummy "$folder/vortlebee" >"$work/game.log" 2>&1 &
   app_pid=$!
   menu=$(wait_window "$app_pid" --name '^Vortlebee$')
   [ -n "$menu" ] || { echo "lived=0 alive=0 error=no-menu-window"; stop_app; return; }

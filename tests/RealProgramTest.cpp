@@ -180,6 +180,7 @@ class UnpackedCopy {
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(File("runtime")));
     env.insert("XDG_DATA_HOME", QString::fromStdString(File("data")));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(File("config")));
+    env.insert("XDG_CACHE_HOME", QString::fromStdString(File("cache")));
     return env;
   }
 

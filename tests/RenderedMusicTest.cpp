@@ -3,23 +3,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The music is rendered a few seconds ahead of the mixer on the sound's
-// worker thread, and the mixer only copies it. On SDL's disk driver, paced
-// faster than real time (or not at all) and writing to /dev/null, with what
-// the mixer hands the device listened to buffer by buffer.
+// worker thread, and the mixer only copies it; a tune rendered once is kept
+// in a file and read back. On SDL's disk driver, paced faster than real time
+// (or not at all) and writing to /dev/null, with what the mixer hands the
+// device listened to buffer by buffer.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QTest>
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/SdlAudio.h"
 #include "tests/DiskAudio.h"
 #include "tests/NamedCases.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -31,10 +36,13 @@ constexpr int64_t kRate = 44100;
 // What the mixer hands to the device, from its first buffer that is not
 // silence on: how many frames, how many of them in buffers that sounded,
 // where the sound was last heard and where the first silent buffer began,
-// and how many buffers were silence.
+// and how many buffers were silence; and the samples of the first
+// `recorded` frames.
 class Listener {
  public:
-  Listener() { Mix_SetPostMix(&Listener::Take, this); }
+  explicit Listener(int64_t recorded = 0) : recorded_(recorded) {
+    Mix_SetPostMix(&Listener::Take, this);
+  }
   ~Listener() { Mix_SetPostMix(nullptr, nullptr); }
   Listener(const Listener&) = delete;
   Listener& operator=(const Listener&) = delete;
@@ -45,6 +53,8 @@ class Listener {
   int64_t FirstSilence() const { return firstSilence_; }
   int64_t SilentBuffers() const { return silentBuffers_; }
   int64_t Buffers() const { return buffers_; }
+  // Read once Frames() has reached the frames recorded.
+  const std::vector<int16_t>& Recording() const { return recording_; }
 
  private:
   static void Take(void* self, Uint8* stream, int bytes) {
@@ -58,6 +68,9 @@ class Listener {
     if (!l->sounding_) return;
     if (!silent) l->lastSound_ = l->frames_ + last / 2;
     if (!silent) l->soundingFrames_ += count / 2;
+    if (l->frames_ < l->recorded_)
+      l->recording_.insert(l->recording_.end(), s,
+                           s + std::min<int64_t>(count, 2 * (l->recorded_ - l->frames_)));
     if (silent && l->firstSilence_ < 0) l->firstSilence_ = l->frames_.load();
     ++l->buffers_;
     if (silent) ++l->silentBuffers_;
@@ -67,6 +80,8 @@ class Listener {
   std::atomic<bool> sounding_{false};
   std::atomic<int64_t> frames_{0}, soundingFrames_{0}, lastSound_{-1}, firstSilence_{-1};
   std::atomic<int64_t> buffers_{0}, silentBuffers_{0};
+  const int64_t recorded_;
+  std::vector<int16_t> recording_;
 };
 
 class RenderedMusic : public ::testing::Test {
@@ -79,11 +94,14 @@ class RenderedMusic : public ::testing::Test {
 
   // `delay`: milliseconds the disk driver waits a 23-ms buffer; 1 is about
   // twenty times real time, 0 as fast as the machine goes.
-  void Open(const char* delay, std::chrono::milliseconds letGoAfter = 3s) {
+  // `tuneFolder`: where tunes are kept; "" for none. `recorded`: frames
+  // whose samples the listener keeps.
+  void Open(const char* delay, std::chrono::milliseconds letGoAfter = 3s,
+            const std::string& tuneFolder = "", int64_t recorded = 0) {
     disk_.emplace("/dev/null", delay);
-    audio_.emplace(letGoAfter);
+    audio_.emplace(letGoAfter, tuneFolder);
     ASSERT_TRUE(audio_->IsOpen());
-    listener_.emplace();
+    listener_.emplace(recorded);
   }
 
   // Waits until the mixer has handed over `seconds` from the first sound on.
@@ -157,5 +175,173 @@ INSTANTIATE_TEST_SUITE_P(Music, TuneToItsEnd,
                                            PlayCase{"ReplacingOneBeingRendered", "slow3.mid",
                                                     "vfast4.mid", 82.8}),
                          testing_support::CaseName());
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Tunes kept on disk
+
+using testing_support::FolderNames;
+using testing_support::ReadBytes;
+using testing_support::TempFolder;
+using testing_support::WriteBytes;
+
+constexpr double kRecorded = 3.0;  // seconds of each tune compared
+
+class KeptTunes : public RenderedMusic {
+ protected:
+  // The first seconds of med4 as the mixer hands them over, with tunes kept
+  // in `folder` ("" for none), on a sound device of its own (and so a
+  // synthesizer of its own). At five times real time, as the sound's render
+  // tool plays. `untilKept`: the tune goes on until its file is whole (one
+  // not named `other`).
+  std::vector<int16_t> Play(const std::string& folder, bool untilKept,
+                            const std::string& other = "") {
+    Open("4", 3s, folder, static_cast<int64_t>(kRecorded * kRate));
+    audio_->PlayMusic(kSoundDir + "med4.mid");
+    EXPECT_TRUE(Heard(kRecorded));
+    if (untilKept) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !KeptFile(folder, other).empty(); }, 30000))
+          << "no file was kept";
+    }
+    audio_->StopMusic(kSoundDir + "med4.mid");
+    audio_->WaitForMusic();
+    std::vector<int16_t> heard = listener_->Recording();
+    TearDown();
+    return heard;
+  }
+
+  // The kept file of med4 in the folder (but the one named `other`), or "".
+  static std::string KeptFile(const std::string& folder, const std::string& other = "") {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("med4-") && name.ends_with(".tune") && name != other)
+        return entry.path().string();
+    }
+    return "";
+  }
+
+  // What the synthesizer renders as the tune plays, with no file.
+  const std::vector<int16_t>& Live() {
+    if (live_.empty()) live_ = Play("", false);
+    return live_;
+  }
+
+  TempFolder folder_;
+  const std::string tunes_ = folder_.File("tunes");
+
+ private:
+  std::vector<int16_t> live_;
+};
+
+TEST_F(KeptTunes, AKeptTuneSoundsToTheBitAsTheOneRenderedAsItPlays) {
+  ASSERT_EQ(Live().size(), static_cast<size_t>(2 * kRecorded * kRate));
+  EXPECT_TRUE(Play(tunes_, true) == Live()) << "the first time, rendered into its file";
+  ASSERT_EQ(FolderNames(tunes_).size(), 1u);
+  EXPECT_TRUE(Play(tunes_, false) == Live()) << "read back from its file";
+}
+
+TEST_F(KeptTunes, TheSecondTimeTheTuneComesFromItsFile) {
+  Play(tunes_, true);
+  // Every sample after the file's header made 1234: that is what is heard.
+  const std::string file = KeptFile(tunes_);
+  std::string bytes = ReadBytes(file);
+  for (size_t i = 16; i + 1 < bytes.size(); i += 2) {
+    bytes[i] = static_cast<char>(1234 & 0xff);
+    bytes[i + 1] = static_cast<char>(1234 >> 8);
+  }
+  WriteBytes(file, bytes);
+  const std::vector<int16_t> heard = Play(tunes_, false);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), int16_t{1234}),
+            static_cast<std::ptrdiff_t>(heard.size()));
+}
+
+TEST_F(KeptTunes, ATuneStoppedBeforeItIsWholeLeavesNoFile) {
+  Open("4", 3s, tunes_);
+  audio_->PlayMusic(kSoundDir + "med4.mid");
+  audio_->WaitForMusic();  // its first burst is rendered, the rest under way
+  audio_->StopMusic(kSoundDir + "med4.mid");
+  audio_->WaitForMusic();
+  EXPECT_EQ(FolderNames(tunes_), std::vector<std::string>{});
+}
+
+TEST_F(KeptTunes, AFolderThatCannotBeMadePlaysTheTuneAsItRenders) {
+  const std::string blocked = folder_.FileHolding("blocked", "a file, not a folder");
+  EXPECT_TRUE(Play(blocked + "/tunes", false) == Live());
+  EXPECT_EQ(ReadBytes(blocked), "a file, not a folder");
+}
+
+// The disk takes about two seconds of the tune, then refuses the rest
+// (a file size limit, as a full disk would).
+TEST_F(KeptTunes, ADiskThatFillsUpMidTuneMissesNothingAndKeepsNothing) {
+  const std::vector<int16_t> live = Live();
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 400000;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::vector<int16_t> heard = Play(tunes_, false);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(heard == live) << "the tune is heard whole, without a gap or a lost step";
+  EXPECT_EQ(FolderNames(tunes_), std::vector<std::string>{});
+}
+
+struct DamageCase {
+  const char* name;
+  void (*damage)(std::string& bytes);
+};
+
+using testing_support::PrintTo;
+
+class DamagedKeptTune : public KeptTunes, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedKeptTune, IsRenderedAgainAndReplaced) {
+  Play(tunes_, true);
+  const std::string file = KeptFile(tunes_);
+  const std::string whole = ReadBytes(file);
+  std::string damaged = whole;
+  GetParam().damage(damaged);
+  WriteBytes(file, damaged);
+  // Heard as rendered, and kept whole again.
+  Open("4", 3s, tunes_, static_cast<int64_t>(kRecorded * kRate));
+  audio_->PlayMusic(kSoundDir + "med4.mid");
+  ASSERT_TRUE(Heard(kRecorded));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(file) == whole; }, 30000));
+  const std::vector<int16_t> heard = listener_->Recording();
+  TearDown();
+  EXPECT_TRUE(heard == Live());
+  EXPECT_EQ(FolderNames(tunes_).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Music, DamagedKeptTune,
+    ::testing::Values(DamageCase{"CutShort", [](std::string& b) { b.resize(b.size() - 4096); }},
+                      DamageCase{"NotOurs", [](std::string& b) { b[0] = 'X'; }},
+                      DamageCase{"LengthSaysMore", [](std::string& b) { ++b[8]; }},
+                      DamageCase{"Empty", [](std::string& b) { b.clear(); }}),
+    testing_support::CaseName());
+
+TEST_F(KeptTunes, ANewFileForATuneReplacesItsOldOnesAndNothingElse) {
+  std::filesystem::create_directories(tunes_);
+  const std::string oldKey = "med4-0123456789abcdef.tune";
+  const std::string otherTune = "slow3-0123456789abcdef.tune";
+  const std::string killedLongAgo = ".med4-0123456789abcdef.tune.AbCdEf";
+  const std::string beingWritten = ".med4-fedcba9876543210.tune.GhIjKl";
+  for (const std::string& name : {oldKey, otherTune, killedLongAgo, beingWritten})
+    WriteBytes(tunes_ + "/" + name, "x");
+  std::filesystem::last_write_time(tunes_ + "/" + killedLongAgo,
+                                   std::filesystem::file_time_type::clock::now() - 2h);
+  Play(tunes_, true, oldKey);
+  const std::string kept = std::filesystem::path(KeptFile(tunes_, oldKey)).filename().string();
+  std::vector<std::string> expected{beingWritten, kept, otherTune};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderNames(tunes_), expected);
+}
 
 }  // namespace

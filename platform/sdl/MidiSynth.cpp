@@ -4,6 +4,7 @@
 
 #include "platform/sdl/MidiSynth.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,9 +50,46 @@ std::vector<std::string> SoundFonts() {
   return fonts;
 }
 
+// Adds a setting's name and value to the text at `data`.
+void AddSetting(void* data, const char* name, int type) {
+  auto& identity = *static_cast<std::pair<fluid_settings_t*, std::string>*>(data);
+  std::string value;
+  if (type == FLUID_NUM_TYPE) {
+    double number = 0;
+    fluid_settings_getnum(identity.first, name, &number);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    value = text;
+  } else if (type == FLUID_INT_TYPE) {
+    int number = 0;
+    fluid_settings_getint(identity.first, name, &number);
+    value = std::to_string(number);
+  } else if (type == FLUID_STR_TYPE) {
+    char* text = nullptr;
+    if (fluid_settings_dupstr(identity.first, name, &text) == FLUID_OK && text != nullptr)
+      value = text;
+    fluid_free(text);
+  }
+  identity.second += std::string(name) + "=" + value + "\n";
+}
+
 }  // namespace
 
-MidiSynth::MidiSynth(int rate) : rate_(rate) {}
+// The settings are made at once (they cost nothing), the synthesizer and
+// its font only when a tune has to be rendered.
+MidiSynth::MidiSynth(int rate) : rate_(rate), settings_(new_fluid_settings()) {
+  if (settings_ == nullptr) return;
+  fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
+  fluid_settings_setnum(settings_, "synth.gain", kGain);
+  // Reverb and chorus stay on, as FluidSynth's defaults: without them the
+  // synthesizer costs a fifth (reverb) and a tenth (chorus) less, but the
+  // tunes send their instruments to the reverb, and the font's own chorus on
+  // a few instruments is heard (without it some tunes lose up to 1.7 dB
+  // between 250 and 500 Hz).
+  // Only one thread ever calls it.
+  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+  identity_ = Describe();
+}
 
 MidiSynth::~MidiSynth() {
   DropPlayer();
@@ -62,17 +100,7 @@ MidiSynth::~MidiSynth() {
 bool MidiSynth::Ready() {
   if (tried_) return synth_ != nullptr;
   tried_ = true;
-  settings_ = new_fluid_settings();
   if (settings_ == nullptr) return false;
-  fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
-  fluid_settings_setnum(settings_, "synth.gain", kGain);
-  // Reverb and chorus stay on, as FluidSynth's defaults: without them the
-  // synthesizer costs a fifth (reverb) and a tenth (chorus) less, but the
-  // tunes send their instruments to the reverb, and the font's own chorus on
-  // a few instruments is heard (without it some tunes lose up to 1.7 dB
-  // between 250 and 500 Hz).
-  // Only one thread ever calls it.
-  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
   synth_ = new_fluid_synth(settings_);
   if (synth_ == nullptr) return false;
   int loaded = 0;
@@ -81,6 +109,22 @@ bool MidiSynth::Ready() {
   if (loaded > 0) return true;
   delete_fluid_synth(std::exchange(synth_, nullptr));
   return false;
+}
+
+// Taken once, before the synthesizer is made: it may add to the settings.
+std::string MidiSynth::Describe() const {
+  std::pair<fluid_settings_t*, std::string> identity{settings_, "fluidsynth "};
+  identity.second += fluid_version_str();
+  identity.second += "\n";
+  if (settings_ != nullptr) fluid_settings_foreach(settings_, &identity, &AddSetting);
+  for (const std::string& font : SoundFonts()) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(font, error);
+    const auto changed = std::filesystem::last_write_time(font, error);
+    identity.second += "font " + font + " " + std::to_string(error ? 0 : size) + " " +
+                       std::to_string(changed.time_since_epoch().count()) + "\n";
+  }
+  return identity.second;
 }
 
 void MidiSynth::Start(const std::vector<char>& midi) {

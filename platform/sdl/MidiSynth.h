@@ -30,6 +30,10 @@ class MidiSynth {
 
   // Reads the sound font if it has not been read; false when none could be.
   bool Ready();
+  // Everything the samples it renders depend on, besides the tune: the
+  // library's version, every one of its settings and the sound fonts it
+  // reads (path, size and time of change) when it was made.
+  const std::string& Identity() const { return identity_; }
   // Plays a MIDI file's bytes from the beginning, once, in place of the tune
   // playing (silence when they are empty or the synthesizer is not ready).
   void Start(const std::vector<char>& midi);
@@ -46,11 +50,13 @@ class MidiSynth {
 
  private:
   void DropPlayer();
+  std::string Describe() const;
 
   int rate_;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   fluid_player_t* player_ = nullptr;
+  std::string identity_;
   bool tried_ = false;  // the sound font has been asked for, whatever came of it
 };
 

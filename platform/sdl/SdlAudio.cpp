@@ -13,6 +13,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <numbers>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/KeptTune.h"
 #include "platform/sdl/MidiSynth.h"
 #include "platform/sdl/TuneStream.h"
 
@@ -40,6 +42,9 @@ constexpr int kAheadChunks = 128;
 constexpr int kBurstChunks = 8;
 // The worker renders another burst once the mixer has taken this much.
 constexpr int kRefillFrames = (kAheadChunks - kBurstChunks) * kChunkFrames;
+// Where a tune ends depends on the step it is rendered in, as well as on
+// the synthesizer: a kept rendering is one of this step.
+const std::string kStepText = "step " + std::to_string(kChunkFrames) + "\n";
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -85,9 +90,11 @@ struct SdlAudio::Impl {
   using Clock = std::chrono::steady_clock;
   using Lock = std::unique_lock<std::mutex>;
 
-  explicit Impl(std::chrono::milliseconds letGoAfter) : letGoAfter(letGoAfter) {}
+  Impl(std::chrono::milliseconds letGoAfter, std::string tuneFolder)
+      : letGoAfter(letGoAfter), tuneFolder(std::move(tuneFolder)) {}
 
   const std::chrono::milliseconds letGoAfter;
+  const std::string tuneFolder;
   bool open = false;  // a device could be opened at the start
 
   // The rest is shared under `mutex`: the game's thread plays effects, the
@@ -117,7 +124,11 @@ struct SdlAudio::Impl {
   // The worker's alone. The synthesizer is made at the first opening, at
   // the mixer's rate then, and never replaced.
   std::unique_ptr<MidiSynth> synth;
-  std::shared_ptr<TuneStream> rendering;  // the tune the synthesizer renders into
+  std::shared_ptr<TuneStream> rendering;  // the tune the worker feeds the mixer
+  std::unique_ptr<KeptTune> kept;         // its file, when it has one
+  int64_t fed = 0;                        // frames of it handed to `rendering`
+  std::vector<int16_t> step;              // one step rendered on its way to the file
+  std::vector<int16_t> refused;           // the step the disk would not take, if any
 
   bool OpenDevice();
   void CloseDevice();
@@ -129,7 +140,12 @@ struct SdlAudio::Impl {
   void Run();
   void CarryOut(Lock& lock);
   void RenderAhead(Lock& lock);
+  void Start(const std::string& path, const std::vector<char>& tune);
+  void Feed(int chunks);
+  void RenderToFile(int chunks);
+  bool CopyFromFile();
   void Render(int chunks);
+  void EndTune();
   static void PlayMusicStream(void* self, Uint8* stream, int bytes);
 };
 
@@ -156,20 +172,16 @@ void SdlAudio::Impl::CarryOut(Lock& lock) {
   const uint64_t request = requested;
   const std::string path = wanted;
   lock.unlock();
-  rendering.reset();
+  EndTune();
+  if (synth != nullptr) synth->Start({});
   std::vector<char> tune;
   if (synth != nullptr && !path.empty()) tune = MidiSynth::ReadMidi(path);
-  if (!tune.empty() && !synth->Ready()) tune.clear();
-  if (synth != nullptr) synth->Start(tune);
-  if (!tune.empty()) {
-    rendering = std::make_shared<TuneStream>(kAheadChunks * kChunkFrames, kChunkFrames);
-    Render(kBurstChunks);
-  }
+  if (!tune.empty()) Start(path, tune);
   lock.lock();
   // A later request (or shutdown) makes this one moot.
-  if (request != requested || quitting) rendering.reset();
-  if (rendering != nullptr && !deviceOpen) OpenDevice();
-  if (!musicHooked) rendering.reset();
+  if (request != requested || quitting || (rendering != nullptr && !deviceOpen && !OpenDevice()) ||
+      !musicHooked)
+    EndTune();
   Play(rendering);
   if (rendering != nullptr) lastHeard = Clock::now();
   done = request;
@@ -179,16 +191,87 @@ void SdlAudio::Impl::CarryOut(Lock& lock) {
 // Renders a burst when the mixer has room for one, or waits until it has:
 // the mixer says so, and a real-time device has made room after the time
 // its frames take to play.
+// A tune being rendered into its file is rendered to its end without
+// waiting, a burst at a time so that a new request is soon heard.
 void SdlAudio::Impl::RenderAhead(Lock& lock) {
   const int over = rendering->Ahead() - kRefillFrames;
-  if (over > 0) {
+  if (over > 0 && (kept == nullptr || !kept->Writing())) {
     const auto played = std::chrono::milliseconds(1 + 1000LL * over / synth->Rate());
     wake.wait_for(lock, played, [this] { return Asked() || rendering->Ahead() <= kRefillFrames; });
     return;
   }
   lock.unlock();
-  Render(kBurstChunks);
+  Feed(kBurstChunks);
   lock.lock();
+}
+
+// A tune kept on disk is read back from its file. Any other is rendered:
+// into a file of its own when one can be made, else as the mixer needs it.
+void SdlAudio::Impl::Start(const std::string& path, const std::vector<char>& tune) {
+  if (!tuneFolder.empty()) {
+    kept = std::make_unique<KeptTune>(tuneFolder, std::filesystem::path(path).stem().string(), tune,
+                                      synth->Identity() + kStepText);
+    if (!kept->Usable()) kept.reset();
+  }
+  if (kept == nullptr || !kept->Whole()) {
+    if (!synth->Ready()) {
+      kept.reset();
+      return;
+    }
+    synth->Start(tune);
+  }
+  rendering = std::make_shared<TuneStream>(kAheadChunks * kChunkFrames, kChunkFrames);
+  fed = 0;
+  Feed(kBurstChunks);
+}
+
+// Up to `chunks` more steps of the tune. A file that could not be written to
+// the tune's end is played as far as it goes, then the step the disk
+// refused, then the rest as it renders.
+void SdlAudio::Impl::Feed(int chunks) {
+  if (kept != nullptr) {
+    if (kept->Writing()) RenderToFile(chunks);
+    if (!CopyFromFile() || fed < kept->Frames() || kept->Writing()) return;
+    kept.reset();
+  }
+  if (!refused.empty()) {
+    int16_t* space = rendering->Space();
+    if (space == nullptr) return;
+    std::copy(refused.begin(), refused.end(), space);
+    rendering->Commit();
+    refused.clear();
+  }
+  Render(chunks);
+}
+
+void SdlAudio::Impl::RenderToFile(int chunks) {
+  step.resize(static_cast<size_t>(kChunkFrames) * 2);
+  for (int i = 0; i < chunks && kept->Writing(); ++i) {
+    if (!synth->Playing()) {
+      kept->Finish();
+      return;
+    }
+    synth->Render(step.data(), kChunkFrames);
+    kept->Append(step.data(), kChunkFrames);
+    if (!kept->Writing()) refused.swap(step);
+  }
+}
+
+// Hands the mixer what the file holds, as far as there is room; at the end
+// of a whole tune the stream is finished. False when the tune is over.
+bool SdlAudio::Impl::CopyFromFile() {
+  while (fed < kept->Frames()) {
+    int16_t* space = rendering->Space();
+    if (space == nullptr) return true;
+    if (!kept->Read(fed, space, kChunkFrames)) break;  // the disk failed: the tune ends here
+    rendering->Commit();
+    fed += kChunkFrames;
+  }
+  if (fed < kept->Frames() || kept->Whole()) {
+    EndTune();
+    return false;
+  }
+  return true;
 }
 
 // Up to `chunks` buffers of the tune; at its end the stream is finished and
@@ -196,8 +279,7 @@ void SdlAudio::Impl::RenderAhead(Lock& lock) {
 void SdlAudio::Impl::Render(int chunks) {
   for (int i = 0; i < chunks; ++i) {
     if (!synth->Playing()) {
-      rendering->Finish();
-      rendering.reset();
+      EndTune();
       return;
     }
     int16_t* space = rendering->Space();
@@ -205,6 +287,15 @@ void SdlAudio::Impl::Render(int chunks) {
     synth->Render(space, kChunkFrames);
     rendering->Commit();
   }
+}
+
+// The worker is done with the tune it fed: the mixer plays the rest of what
+// it was given.
+void SdlAudio::Impl::EndTune() {
+  if (rendering != nullptr) rendering->Finish();
+  rendering.reset();
+  kept.reset();
+  refused.clear();
 }
 
 // The mixer's music stream, which holds silence until written over. A
@@ -312,8 +403,8 @@ void SdlAudio::Impl::DropEffects() {
   if (beep != nullptr) Mix_FreeChunk(std::exchange(beep, nullptr));
 }
 
-SdlAudio::SdlAudio(std::chrono::milliseconds letGoAfter)
-    : impl_(std::make_unique<Impl>(letGoAfter)) {
+SdlAudio::SdlAudio(std::chrono::milliseconds letGoAfter, std::string tuneFolder)
+    : impl_(std::make_unique<Impl>(letGoAfter, std::move(tuneFolder))) {
   QuietenAlsa();
   // SDL would turn SIGINT and SIGTERM into quit events that nobody reads, and
   // the game would no longer end on Ctrl+C, kill or a logout.

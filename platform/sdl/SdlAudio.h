@@ -31,10 +31,18 @@ namespace platform {
 // seconds ahead of the mixer, in bursts, so the mixer's own thread (which
 // wakes every buffer) only copies the rendered frames.
 //
+// With a folder for tunes, a tune is rendered whole into a file there the
+// first time it plays (in about a second), and read back from that file
+// then and every later time: the synthesizer, which costs more than the
+// rest of the game, then works once for each tune, and its sound font is
+// read only when a tune is not kept. Without one, or when the folder cannot
+// be written, tunes are rendered as they play.
+//
 // One instance at a time: it starts and stops SDL's audio subsystem.
 class SdlAudio final : public Audio {
  public:
-  explicit SdlAudio(std::chrono::milliseconds letGoAfter = std::chrono::seconds(3));
+  explicit SdlAudio(std::chrono::milliseconds letGoAfter = std::chrono::seconds(3),
+                    std::string tuneFolder = {});
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
