@@ -82,7 +82,11 @@ GameApp::GameApp()
   QAction* keys = menuWindow.Menus().SettingsMenu().addAction(QStringLiteral("Configure &Keys…"));
   QObject::connect(keys, &QAction::triggered, [this] { ConfigureKeys(); });
   controls.onSouth = [this] { PressSouth(); };
-  pump.onPass = [this] { pads.Poll(); };
+  // With no pad plugged in, the pad timer alone looks for one, also in play:
+  // reading the devices every frame cost a tenth of the main thread's time.
+  pump.onPass = [this] {
+    if (pads.Count() > 0) pads.Poll();
+  };
   padTimer_.setSingleShot(true);
   padTimer_.callOnTimeout([this] { ReadPadsWhileIdle(); });
   ArmPadTimer();
@@ -133,10 +137,11 @@ void GameApp::ConfigureKeys() {
   ui::ConfigureKeys(controls, game::SettingsFileIn(os.settingsFolder), &menuWindow);
 }
 
-// The frame loop reads the pads in its passes. Between games, in a paused
-// game and under a message box no frame loop runs, and this timer reads
-// them. During play it fires inside the pump's passes, which wake for the
-// frame anyway. It is armed before the pads are read: a press may run the
+// While a pad is plugged in, the frame loop reads the pads in its passes.
+// Between games, in a paused game and under a message box no frame loop
+// runs, and this timer reads them; it is also what notices a pad plugged in
+// during play. During play it fires inside the pump's passes, which wake for
+// the frame anyway. It is armed before the pads are read: a press may run the
 // game or open a message box inside this call, where the pads must still be
 // heard (Qt never fires a timer again inside its own call). It is armed
 // again afterwards, as a pad plugged in or pulled out changes its pace.

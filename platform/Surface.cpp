@@ -82,12 +82,6 @@ void Surface::CoverTextPixels(PixelBox box) {
 }
 
 namespace {
-// The rows [first, last) of a copy that changed a pixel; none when first >= last.
-struct ChangedRows {
-  int first = 0;
-  int last = 0;
-};
-
 template <RasterOp op>
 uint32_t Combined(uint32_t dst, uint32_t src) {
   if constexpr (op == RasterOp::SRCCOPY) return kOpaque | src;
@@ -97,26 +91,26 @@ uint32_t Combined(uint32_t dst, uint32_t src) {
 
 // A copy from inside the picture, row by row, with the operation chosen once.
 // The walls and the apple are copied over themselves every frame: a row is
-// read before it is written, and only rows that change are noted and written.
+// read before it is written, and only the pixels that change are written and
+// noted. Returns the box of them, from the copy's top left; empty when none
+// changed. (Noting whole rows would end the side walls' standing copies
+// whenever the score's text over the bottom wall is covered again.)
 template <RasterOp op>
-ChangedRows CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy,
-                        int width, int height) {
-  ChangedRows changed{height, 0};
+PixelBox CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy,
+                     int width, int height) {
+  PixelBox changed{width, height, 0, 0};
   const size_t bytes = static_cast<size_t>(width) * sizeof(uint32_t);
   for (int r = 0; r < height; ++r, dst += dstStride) {
     const uint32_t* src = source.OpaqueRow(sy + r) + sx;
-    if constexpr (op == RasterOp::SRCCOPY) {
-      // Both rows hold opaque pixels: compare and copy them as memory.
-      if (std::memcmp(dst, src, bytes) == 0) continue;
-      std::memcpy(dst, src, bytes);
-    } else {
-      int i = 0;
-      while (i < width && dst[i] == Combined<op>(dst[i], src[i])) ++i;
-      if (i == width) continue;
-      for (; i < width; ++i) dst[i] = Combined<op>(dst[i], src[i]);
-    }
-    changed.first = std::min(changed.first, r);
-    changed.last = r + 1;
+    // Both rows hold opaque pixels: a copy compares them as memory first.
+    if (op == RasterOp::SRCCOPY && std::memcmp(dst, src, bytes) == 0) continue;
+    int first = 0;
+    while (first < width && dst[first] == Combined<op>(dst[first], src[first])) ++first;
+    if (first == width) continue;
+    int end = width;
+    while (dst[end - 1] == Combined<op>(dst[end - 1], src[end - 1])) --end;
+    for (int i = first; i < end; ++i) dst[i] = Combined<op>(dst[i], src[i]);
+    changed = changed.Around(PixelBox{first, r, end, r + 1});
   }
   return changed;
 }
@@ -168,20 +162,21 @@ void Surface::Combine(PixelBox box, const Picture& source, int sx0, int sy0, Ras
   if (sx0 >= 0 && sy0 >= 0 && sx0 + w <= source.Width() && sy0 + h <= source.Height()) {
     // The usual case, read straight from the picture's rows.
     uint32_t* dst = &At(box.x0, box.y0);
-    ChangedRows rows;
+    PixelBox changed;
     switch (op) {
       case RasterOp::SRCCOPY:
-        rows = CombineRows<RasterOp::SRCCOPY>(dst, width_, source, sx0, sy0, w, h);
+        changed = CombineRows<RasterOp::SRCCOPY>(dst, width_, source, sx0, sy0, w, h);
         break;
       case RasterOp::SRCAND:
-        rows = CombineRows<RasterOp::SRCAND>(dst, width_, source, sx0, sy0, w, h);
+        changed = CombineRows<RasterOp::SRCAND>(dst, width_, source, sx0, sy0, w, h);
         break;
       case RasterOp::SRCPAINT:
-        rows = CombineRows<RasterOp::SRCPAINT>(dst, width_, source, sx0, sy0, w, h);
+        changed = CombineRows<RasterOp::SRCPAINT>(dst, width_, source, sx0, sy0, w, h);
         break;
     }
-    if (rows.first < rows.last)
-      NoteDrawn(PixelBox{box.x0, box.y0 + rows.first, box.x1, box.y0 + rows.last});
+    if (!changed.Empty())
+      NoteDrawn(PixelBox{box.x0 + changed.x0, box.y0 + changed.y0, box.x0 + changed.x1,
+                         box.y0 + changed.y1});
     return;
   }
   NoteDrawn(box);

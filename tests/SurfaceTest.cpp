@@ -444,7 +444,9 @@ Picture FreshCopyOf(const Picture& p) {
 // at all. The same random drawing goes into two buffers: one with the same
 // pictures all along, so copies repeat as the walls do every frame, and one
 // with a fresh picture for every copy, where nothing repeats. After every
-// step both must hold the same pixels.
+// step both must hold the same pixels, and every pixel the step changed must
+// lie in the boxes the buffer says it drew into (the screen is brought up to
+// date there alone).
 TEST(RepeatedCopies, EndAsIfEveryCopyWereMade) {
   const platform::ArenaPictures arena = platform::LoadArenaPictures();
   const Picture red = Solid(6, 4, MakeRgb(255, 0, 0));
@@ -458,9 +460,12 @@ TEST(RepeatedCopies, EndAsIfEveryCopyWereMade) {
   fresh.SetTextColor(MakeRgb(255, 0, 0));
   std::mt19937 rng(1215);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<uint32_t> before;
+  std::vector<platform::PixelBox> drawn;
   for (int step = 0; step < 3000; ++step) {
     const int w = same.Width();
     const int h = same.Height();
+    before.assign(same.Bits(), same.Bits() + static_cast<size_t>(w) * static_cast<size_t>(h));
     std::string what;
     switch (pick(0, 11)) {
       case 0:
@@ -525,6 +530,16 @@ TEST(RepeatedCopies, EndAsIfEveryCopyWereMade) {
     const size_t count = static_cast<size_t>(same.Width()) * static_cast<size_t>(same.Height());
     ASSERT_TRUE(std::equal(same.Bits(), same.Bits() + count, fresh.Bits()))
         << "step " << step << " (" << what << ")";
+    same.TakeDrawnBoxes(drawn);
+    if (same.Width() != w || same.Height() != h) continue;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (same.Bits()[y * w + x] == before[static_cast<size_t>(y * w + x)]) continue;
+        const platform::PixelBox pixel = platform::PixelBox::Pixel(x, y);
+        ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(),
+                                [&](const platform::PixelBox& b) { return b.Holds(pixel); }))
+            << "step " << step << " (" << what << ") changed " << x << "," << y << " unseen";
+      }
   }
 }
 
