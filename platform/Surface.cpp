@@ -96,8 +96,8 @@ uint32_t Combined(uint32_t dst, uint32_t src) {
 // changed. (Noting whole rows would end the side walls' standing copies
 // whenever the score's text over the bottom wall is covered again.)
 template <RasterOp op>
-PixelBox CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy,
-                     int width, int height) {
+PixelBox CombineRows(uint32_t* dst, int dstStride, const Picture& source, int sx, int sy, int width,
+                     int height) {
   PixelBox changed{width, height, 0, 0};
   const size_t bytes = static_cast<size_t>(width) * sizeof(uint32_t);
   for (int r = 0; r < height; ++r, dst += dstStride) {
