@@ -106,7 +106,17 @@ grep -Eq "openat\(.*\"$sounds/(slow|med|fast|vfast)[1-4]\.mid\", [^)]*\) = [0-9]
   fail "the installed program did not open its tunes in $sounds"
 ! grep -Eq "openat\(.*\"$root/[^\"]*\", [^)]*O_(WRONLY|RDWR|CREAT)" "$tmp/first.trace" ||
   fail "the installed program opened a file in its install tree for writing"
+# The tune it played was rendered into the player's cache; a game that ended
+# before the tune was whole leaves nothing half written there.
+tunes="$home/.cache/vortlebee/tunes"
+grep -Eq "openat\(.*\"$tunes/[^\"]*\.tune[^\"]*\", [^)]*O_CREAT[^)]*\) = [0-9]" "$tmp/first.trace" ||
+  fail "first run: the tune it played was not rendered into $tunes"
+[ "$(stat -c %a "$home/.cache" "$home/.cache/vortlebee" "$tunes" | paste -sd' ')" = "700 700 700" ] ||
+  fail "the cache folders are not the user's alone"
+[ -z "$(ls -A "$tunes" | grep -v '^[a-z]*[1-4]-[0-9a-f]\{16\}\.tune$')" ] ||
+  fail "first run: a half-written tune was left in $tunes"
 echo "first run: high score $first saved in $data/vortlebee/scores.ini; tunes read from $sounds"
+echo "the tune it played was rendered into $tunes, and nothing half written is left there"
 
 play second XDG_DATA_HOME="$data"
 [ "$(menu_scores second | cut -d' ' -f1)" = "$first" ] ||
