@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -49,10 +50,12 @@ std::array<char, kHeaderBytes> Header(int64_t frames) {
   return header;
 }
 
-// Writes all of `bytes` at `offset`.
-bool WriteAt(int fd, const char* bytes, int64_t size, int64_t offset) {
+// Reads or writes (`call`: pread or pwrite) all of `size` bytes at
+// `offset`, going on after a short count or an interrupted call.
+template <typename Bytes, typename Call>
+bool Whole(Call call, int fd, Bytes* bytes, int64_t size, int64_t offset) {
   while (size > 0) {
-    const ssize_t n = ::pwrite(fd, bytes, static_cast<size_t>(size), offset);
+    const ssize_t n = call(fd, bytes, static_cast<size_t>(size), offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes += n;
@@ -62,16 +65,12 @@ bool WriteAt(int fd, const char* bytes, int64_t size, int64_t offset) {
   return true;
 }
 
+bool WriteAt(int fd, const char* bytes, int64_t size, int64_t offset) {
+  return Whole(::pwrite, fd, bytes, size, offset);
+}
+
 bool ReadAt(int fd, char* bytes, int64_t size, int64_t offset) {
-  while (size > 0) {
-    const ssize_t n = ::pread(fd, bytes, static_cast<size_t>(size), offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= n;
-    offset += n;
-  }
-  return true;
+  return Whole(::pread, fd, bytes, size, offset);
 }
 
 }  // namespace
