@@ -26,9 +26,9 @@ struct GameFolders {
 
 // What of the user's surroundings places the per-user folder.
 struct UserEnvironment {
-  std::string xdgDataHome;   // $XDG_DATA_HOME; empty when unset
-  std::string home;          // $HOME, else the home of the password file; may be empty
-  std::string xdgCacheHome;  // $XDG_CACHE_HOME; empty when unset
+  std::string xdgDataHome;        // $XDG_DATA_HOME; empty when unset
+  std::string home;               // $HOME, else the home of the password file; may be empty
+  std::string xdgCacheHome = {};  // $XDG_CACHE_HOME; empty when unset
 };
 
 UserEnvironment CurrentUserEnvironment();

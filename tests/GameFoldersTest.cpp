@@ -54,30 +54,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FolderCase{"UserDataHome",
                    "/opt/vortlebee-test/games",
-                   {"/home/pat/data", "/home/pat", ""},
+                   {"/home/pat/data", "/home/pat"},
                    {"/opt/vortlebee-test/share/games/vortlebee", "/home/pat/data/vortlebee", true}},
         FolderCase{"HomeWhenDataHomeIsUnset",
                    "/opt/vortlebee-test/games",
-                   {"", "/home/pat", ""},
+                   {"", "/home/pat"},
                    {"/opt/vortlebee-test/share/games/vortlebee", "/home/pat/.local/share/vortlebee",
                     true}},
         FolderCase{"RelativeDataHomeCountsAsUnset",
                    "/opt/vortlebee-test/games",
-                   {"data", "/home/pat", ""},
+                   {"data", "/home/pat"},
                    {"/opt/vortlebee-test/share/games/vortlebee", "/home/pat/.local/share/vortlebee",
                     true}},
         FolderCase{"TrailingAndDoubledSeparators",
                    "/opt//vortlebee-test/games/",
-                   {"/home/pat//data/", "/home/pat", ""},
+                   {"/home/pat//data/", "/home/pat"},
                    {"/opt/vortlebee-test/share/games/vortlebee", "/home/pat/data/vortlebee", true}},
         FolderCase{"NoHomeAtAllSavesNowhere",
                    "/opt/vortlebee-test/games",
-                   {"", "", ""},
+                   {"", ""},
                    {"/opt/vortlebee-test/share/games/vortlebee",
                     "/nonexistent/.local/share/vortlebee", true}},
         FolderCase{"RelativeHomeCountsAsNone",
                    "/opt/vortlebee-test/games",
-                   {"", "pat", ""},
+                   {"", "pat"},
                    {"/opt/vortlebee-test/share/games/vortlebee",
                     "/nonexistent/.local/share/vortlebee", true}}),
     testing_support::CaseName());
@@ -87,7 +87,7 @@ TEST(FindFolders, SoundsBesideTheProgramKeepEverythingThere) {
   WriteBytes(folder.File("gulp.wav"), "RIFF");
   const std::string beside = folder.Path().string();
   const platform::GameFolders found =
-      platform::FindGameFolders(beside, {"/home/pat/data", "/home/pat", ""});
+      platform::FindGameFolders(beside, {"/home/pat/data", "/home/pat"});
   EXPECT_EQ(found.data, beside);
   EXPECT_EQ(found.settings, beside);
   EXPECT_FALSE(found.settingsMadeOnWrite);
@@ -95,7 +95,7 @@ TEST(FindFolders, SoundsBesideTheProgramKeepEverythingThere) {
 
 TEST(FindFolders, TheBuildTreeIsACopyWithItsSoundsBeside) {
   const platform::GameFolders found =
-      platform::FindGameFolders(VORTLEBEE_BIN_DIR, {"/home/pat/data", "/home/pat", ""});
+      platform::FindGameFolders(VORTLEBEE_BIN_DIR, {"/home/pat/data", "/home/pat"});
   EXPECT_EQ(found.data, VORTLEBEE_BIN_DIR);
   EXPECT_EQ(found.settings, VORTLEBEE_BIN_DIR);
 }
