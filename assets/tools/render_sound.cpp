@@ -35,7 +35,7 @@ namespace {
 
 // Gives up when a file has made no sound in this much rendered time.
 constexpr double kMaxWaitSeconds = 30.0;
-// Samples of one mixer buffer at most (SdlAudio mixes 1024 stereo frames).
+// Samples of one mixer buffer at most (SdlAudio mixes 2048 stereo frames).
 constexpr int64_t kBufferSamples = 4096;
 
 [[noreturn]] void Fail(const std::string& why) {

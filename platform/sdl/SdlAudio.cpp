@@ -31,7 +31,11 @@ namespace platform {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kChunkFrames = 1024;  // about 23 ms
+// The music is rendered 1024 frames (about 23 ms) at a time, and the mixer
+// mixes twice that (about 46 ms) a buffer: a mixer's thread that wakes half
+// as often costs half as much, and an effect starts at most 23 ms later.
+constexpr int kChunkFrames = 1024;
+constexpr int kMixerFrames = 2 * kChunkFrames;
 constexpr int kEffectChannel = 0;
 // The worker renders the music up to about three seconds ahead of the mixer
 // (512 KB), so that only a worker kept from running that long is heard, as
@@ -348,7 +352,7 @@ SDL_AudioDeviceID MixerDevice() {
 }  // namespace
 
 bool SdlAudio::Impl::OpenDevice() {
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return false;
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kMixerFrames) != 0) return false;
   Mix_AllocateChannels(1);
   Mix_Volume(kEffectChannel, MIX_MAX_VOLUME);
   MixerOutput now;
