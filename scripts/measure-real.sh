@@ -305,8 +305,9 @@ for round in $(seq "$rounds"); do
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg), $(date -u +%H:%M) UTC"
 
-median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR] = $1} END {print NR ? v[int((NR + 1) / 2)] : "-"}'; }
-range() { tr ' ' '\n' | grep . | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print NR ? lo "-" hi : "-"}'; }
+# A type with no figure (every run ended before the first sample) gets "-".
+median() { tr ' ' '\n' | { grep . || true; } | sort -g | awk '{v[NR] = $1} END {print NR ? v[int((NR + 1) / 2)] : "-"}'; }
+range() { tr ' ' '\n' | { grep . || true; } | sort -g | awk 'NR == 1 {lo = $1} {hi = $1} END {print NR ? lo "-" hi : "-"}'; }
 echo
 echo "Medians over $rounds rounds of $seconds s (range of the whole process's share in brackets):"
 printf '%-34s %16s %7s %7s %7s %7s %8s %9s %9s\n' run "cpu %" "main %" "X %" "audio %" "other %" \
