@@ -83,7 +83,7 @@ GameApp::GameApp()
   QObject::connect(keys, &QAction::triggered, [this] { ConfigureKeys(); });
   controls.onSouth = [this] { PressSouth(); };
   // With no pad plugged in, the pad timer alone looks for one, also in play:
-  // reading the devices every frame cost a tenth of the main thread's time.
+  // reading the devices every frame cost 5 to 9 % of the main thread's time.
   pump.onPass = [this] {
     if (pads.Count() > 0) pads.Poll();
   };

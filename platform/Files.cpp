@@ -96,6 +96,18 @@ std::string UserCacheFolder(const UserEnvironment& user) {
   return {};
 }
 
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
 bool MakeUserFolder(const std::string& folder) {
   fs::path made;
   for (const fs::path& part : fs::path(folder)) {

@@ -4,6 +4,7 @@
 
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -48,5 +49,9 @@ GameFolders FindGameFolders(const std::string& executableFolder, const UserEnvir
 // Makes folder and every missing folder above it, each open to the user
 // alone (0700). True when folder is a folder afterwards.
 bool MakeUserFolder(const std::string& folder);
+
+// Writes all of bytes at the file's offset, going on after a short count or
+// an interrupted call. False when the system refused them.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/IniFile.h"
 
+#include "platform/Files.h"
 #include "platform/KeptFile.h"
 
 // SimpleIni in its byte-for-byte form: no character conversion, so every byte
@@ -98,18 +99,6 @@ std::vector<Line> Lines(std::string_view text) {
     at = lines.back().next;
   }
   return lines;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -195,16 +196,14 @@ class KeptTunes : public RenderedMusic {
   // The first seconds of med4 as the mixer hands them over, with tunes kept
   // in `folder` ("" for none), on a sound device of its own (and so a
   // synthesizer of its own). At five times real time, as the sound's render
-  // tool plays. `untilKept`: the tune goes on until its file is whole (one
-  // not named `other`).
-  std::vector<int16_t> Play(const std::string& folder, bool untilKept,
-                            const std::string& other = "") {
+  // tool plays. `until`: the tune goes on until it holds (its file is whole,
+  // say).
+  std::vector<int16_t> Play(const std::string& folder, const std::function<bool()>& until = {}) {
     Open("4", 3s, folder, static_cast<int64_t>(kRecorded * kRate));
     audio_->PlayMusic(kSoundDir + "med4.mid");
     EXPECT_TRUE(Heard(kRecorded));
-    if (untilKept) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !KeptFile(folder, other).empty(); }, 30000))
-          << "no file was kept";
+    if (until) {
+      EXPECT_TRUE(QTest::qWaitFor(until, 30000)) << "what the tune played for did not come";
     }
     audio_->StopMusic(kSoundDir + "med4.mid");
     audio_->WaitForMusic();
@@ -224,9 +223,14 @@ class KeptTunes : public RenderedMusic {
     return "";
   }
 
+  // Whether a file of med4 (not the one named `other`) is kept in the folder.
+  static std::function<bool()> Kept(const std::string& folder, const std::string& other = "") {
+    return [=] { return !KeptFile(folder, other).empty(); };
+  }
+
   // What the synthesizer renders as the tune plays, with no file.
   const std::vector<int16_t>& Live() {
-    if (live_.empty()) live_ = Play("", false);
+    if (live_.empty()) live_ = Play("");
     return live_;
   }
 
@@ -239,13 +243,13 @@ class KeptTunes : public RenderedMusic {
 
 TEST_F(KeptTunes, AKeptTuneSoundsToTheBitAsTheOneRenderedAsItPlays) {
   ASSERT_EQ(Live().size(), static_cast<size_t>(2 * kRecorded * kRate));
-  EXPECT_TRUE(Play(tunes_, true) == Live()) << "the first time, rendered into its file";
+  EXPECT_TRUE(Play(tunes_, Kept(tunes_)) == Live()) << "the first time, rendered into its file";
   ASSERT_EQ(FolderNames(tunes_).size(), 1u);
-  EXPECT_TRUE(Play(tunes_, false) == Live()) << "read back from its file";
+  EXPECT_TRUE(Play(tunes_) == Live()) << "read back from its file";
 }
 
 TEST_F(KeptTunes, TheSecondTimeTheTuneComesFromItsFile) {
-  Play(tunes_, true);
+  Play(tunes_, Kept(tunes_));
   // Every sample after the file's header made 1234: that is what is heard.
   const std::string file = KeptFile(tunes_);
   std::string bytes = ReadBytes(file);
@@ -254,7 +258,7 @@ TEST_F(KeptTunes, TheSecondTimeTheTuneComesFromItsFile) {
     bytes[i + 1] = static_cast<char>(1234 >> 8);
   }
   WriteBytes(file, bytes);
-  const std::vector<int16_t> heard = Play(tunes_, false);
+  const std::vector<int16_t> heard = Play(tunes_);
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(std::count(heard.begin(), heard.end(), int16_t{1234}),
             static_cast<std::ptrdiff_t>(heard.size()));
@@ -271,7 +275,7 @@ TEST_F(KeptTunes, ATuneStoppedBeforeItIsWholeLeavesNoFile) {
 
 TEST_F(KeptTunes, AFolderThatCannotBeMadePlaysTheTuneAsItRenders) {
   const std::string blocked = folder_.FileHolding("blocked", "a file, not a folder");
-  EXPECT_TRUE(Play(blocked + "/tunes", false) == Live());
+  EXPECT_TRUE(Play(blocked + "/tunes") == Live());
   EXPECT_EQ(ReadBytes(blocked), "a file, not a folder");
 }
 
@@ -285,7 +289,7 @@ TEST_F(KeptTunes, ADiskThatFillsUpMidTuneMissesNothingAndKeepsNothing) {
   small.rlim_cur = 400000;
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::vector<int16_t> heard = Play(tunes_, false);
+  const std::vector<int16_t> heard = Play(tunes_);
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_TRUE(heard == live) << "the tune is heard whole, without a gap or a lost step";
@@ -302,19 +306,14 @@ using testing_support::PrintTo;
 class DamagedKeptTune : public KeptTunes, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedKeptTune, IsRenderedAgainAndReplaced) {
-  Play(tunes_, true);
+  Play(tunes_, Kept(tunes_));
   const std::string file = KeptFile(tunes_);
   const std::string whole = ReadBytes(file);
   std::string damaged = whole;
   GetParam().damage(damaged);
   WriteBytes(file, damaged);
   // Heard as rendered, and kept whole again.
-  Open("4", 3s, tunes_, static_cast<int64_t>(kRecorded * kRate));
-  audio_->PlayMusic(kSoundDir + "med4.mid");
-  ASSERT_TRUE(Heard(kRecorded));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(file) == whole; }, 30000));
-  const std::vector<int16_t> heard = listener_->Recording();
-  TearDown();
+  const std::vector<int16_t> heard = Play(tunes_, [&] { return ReadBytes(file) == whole; });
   EXPECT_TRUE(heard == Live());
   EXPECT_EQ(FolderNames(tunes_).size(), 1u);
 }
@@ -337,7 +336,7 @@ TEST_F(KeptTunes, ANewFileForATuneReplacesItsOldOnesAndNothingElse) {
     WriteBytes(tunes_ + "/" + name, "x");
   std::filesystem::last_write_time(tunes_ + "/" + killedLongAgo,
                                    std::filesystem::file_time_type::clock::now() - 2h);
-  Play(tunes_, true, oldKey);
+  Play(tunes_, Kept(tunes_, oldKey));
   const std::string kept = std::filesystem::path(KeptFile(tunes_, oldKey)).filename().string();
   std::vector<std::string> expected{beingWritten, kept, otherTune};
   std::sort(expected.begin(), expected.end());

@@ -50,12 +50,15 @@ std::array<char, kHeaderBytes> Header(int64_t frames) {
   return header;
 }
 
-// Reads or writes (`call`: pread or pwrite) all of `size` bytes at
-// `offset`, going on after a short count or an interrupted call.
-template <typename Bytes, typename Call>
-bool Whole(Call call, int fd, Bytes* bytes, int64_t size, int64_t offset) {
+std::string_view Text(const std::array<char, kHeaderBytes>& header) {
+  return std::string_view(header.data(), header.size());
+}
+
+// Reads all of `size` bytes at `offset`, going on after a short count or an
+// interrupted call; the file's own offset, where frames are written, stays.
+bool ReadAt(int fd, char* bytes, int64_t size, int64_t offset) {
   while (size > 0) {
-    const ssize_t n = call(fd, bytes, static_cast<size_t>(size), offset);
+    const ssize_t n = ::pread(fd, bytes, static_cast<size_t>(size), offset);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes += n;
@@ -65,18 +68,9 @@ bool Whole(Call call, int fd, Bytes* bytes, int64_t size, int64_t offset) {
   return true;
 }
 
-bool WriteAt(int fd, const char* bytes, int64_t size, int64_t offset) {
-  return Whole(::pwrite, fd, bytes, size, offset);
-}
-
-bool ReadAt(int fd, char* bytes, int64_t size, int64_t offset) {
-  return Whole(::pread, fd, bytes, size, offset);
-}
-
-}  // namespace
-
-std::string KeptTune::FileName(const std::string& tuneName, const std::vector<char>& midi,
-                               const std::string& synthIdentity) {
+// The name a tune's file has for this key (without the folder).
+std::string FileName(const std::string& tuneName, const std::vector<char>& midi,
+                     const std::string& synthIdentity) {
   uint64_t hash = Hash(0xcbf29ce484222325ULL, synthIdentity);
   hash = Hash(hash, std::string_view("\0", 1));
   hash = Hash(hash, std::string_view(midi.data(), midi.size()));
@@ -84,6 +78,8 @@ std::string KeptTune::FileName(const std::string& tuneName, const std::vector<ch
   std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
   return tuneName + "-" + key + kSuffix;
 }
+
+}  // namespace
 
 KeptTune::KeptTune(const std::string& folder, const std::string& tuneName,
                    const std::vector<char>& midi, const std::string& synthIdentity)
@@ -125,8 +121,7 @@ void KeptTune::StartNew() {
   if (fd < 0) return;
   part_ = pattern;
   fd_ = fd;
-  const std::array<char, kHeaderBytes> header = Header(0);
-  if (!WriteAt(fd_, header.data(), kHeaderBytes, 0)) {
+  if (!WriteAll(fd_, Text(Header(0)))) {
     Forget();
     ::close(std::exchange(fd_, -1));
   }
@@ -134,20 +129,19 @@ void KeptTune::StartNew() {
 
 void KeptTune::Append(const int16_t* frames, int count) {
   if (!Writing()) return;
-  if (WriteAt(fd_, reinterpret_cast<const char*>(frames), count * kFrameBytes,
-              kHeaderBytes + frames_ * kFrameBytes)) {
+  if (WriteAll(fd_, std::string_view(reinterpret_cast<const char*>(frames),
+                                     static_cast<size_t>(count * kFrameBytes)))) {
     frames_ += count;
     return;
   }
-  refused_ = true;
   Forget();
 }
 
 void KeptTune::Finish() {
   if (!Writing()) return;
   whole_ = true;
-  const std::array<char, kHeaderBytes> header = Header(frames_);
-  if (frames_ == 0 || !WriteAt(fd_, header.data(), kHeaderBytes, 0)) return;
+  if (frames_ == 0 || ::lseek(fd_, 0, SEEK_SET) != 0 || !WriteAll(fd_, Text(Header(frames_))))
+    return;
   const std::string path = JoinPath(folder_, name_);
   if (std::rename(part_.c_str(), path.c_str()) != 0) return;
   part_.clear();

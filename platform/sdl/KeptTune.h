@@ -30,8 +30,9 @@ class KeptTune {
  public:
   // Opens the kept rendering of `midi` (the bytes of `tuneName`'s MIDI file)
   // for a synthesizer that describes itself as `synthIdentity`, or makes a
-  // new file to render it into. Neither when the folder cannot be made or
-  // written: then Usable() is false and the tune is rendered as it plays.
+  // new file to render it into. Neither when there is no folder ("") or it
+  // cannot be made or written: then Usable() is false and the tune is
+  // rendered as it plays.
   KeptTune(const std::string& folder, const std::string& tuneName, const std::vector<char>& midi,
            const std::string& synthIdentity);
   ~KeptTune();
@@ -41,8 +42,9 @@ class KeptTune {
   bool Usable() const { return fd_ >= 0; }
   // Whether the whole tune is in the file (read back, or rendered to its end).
   bool Whole() const { return whole_; }
-  // Whether more of the tune is to be added.
-  bool Writing() const { return fd_ >= 0 && !whole_ && !refused_; }
+  // Whether more of the tune is to be added: a new file, not whole, that
+  // the disk has not refused.
+  bool Writing() const { return !whole_ && !part_.empty(); }
   // Frames in the file so far.
   int64_t Frames() const { return frames_; }
 
@@ -58,10 +60,6 @@ class KeptTune {
   // could not give them.
   bool Read(int64_t from, int16_t* out, int count) const;
 
-  // The name a tune's file has for this key (without the folder).
-  static std::string FileName(const std::string& tuneName, const std::vector<char>& midi,
-                              const std::string& synthIdentity);
-
  private:
   bool OpenWhole(const std::string& path);
   void StartNew();
@@ -70,10 +68,9 @@ class KeptTune {
   std::string folder_;
   std::string tuneName_;
   std::string name_;  // the tune's file name
-  std::string part_;  // the path being written, until it is whole
+  std::string part_;  // the path being written, until it is whole or refused
   int fd_ = -1;
   bool whole_ = false;
-  bool refused_ = false;
   int64_t frames_ = 0;
 };
 

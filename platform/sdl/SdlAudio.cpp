@@ -194,9 +194,9 @@ void SdlAudio::Impl::CarryOut(Lock& lock) {
 
 // Renders a burst when the mixer has room for one, or waits until it has:
 // the mixer says so, and a real-time device has made room after the time
-// its frames take to play.
-// A tune being rendered into its file is rendered to its end without
-// waiting, a burst at a time so that a new request is soon heard.
+// its frames take to play. A tune being rendered into its file is rendered
+// to its end without waiting, a burst at a time so that a new request is
+// soon heard.
 void SdlAudio::Impl::RenderAhead(Lock& lock) {
   const int over = rendering->Ahead() - kRefillFrames;
   if (over > 0 && (kept == nullptr || !kept->Writing())) {
@@ -212,11 +212,9 @@ void SdlAudio::Impl::RenderAhead(Lock& lock) {
 // A tune kept on disk is read back from its file. Any other is rendered:
 // into a file of its own when one can be made, else as the mixer needs it.
 void SdlAudio::Impl::Start(const std::string& path, const std::vector<char>& tune) {
-  if (!tuneFolder.empty()) {
-    kept = std::make_unique<KeptTune>(tuneFolder, std::filesystem::path(path).stem().string(), tune,
-                                      synth->Identity() + kStepText);
-    if (!kept->Usable()) kept.reset();
-  }
+  kept = std::make_unique<KeptTune>(tuneFolder, std::filesystem::path(path).stem().string(), tune,
+                                    synth->Identity() + kStepText);
+  if (!kept->Usable()) kept.reset();
   if (kept == nullptr || !kept->Whole()) {
     if (!synth->Ready()) {
       kept.reset();
