@@ -64,6 +64,7 @@ class frmWorm : public platform::FormEvents {
   void Form_Unload() override;
   void Form_KeyDown(int keyCode, int shift) override;
   void Form_KeyUp(int keyCode, int shift) override;
+  bool Form_KeyDownChangesNothing(int keyCode) const override;
   void Form_AppDeactivate() override;
 
   // Frame loop and steering.

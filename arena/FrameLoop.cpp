@@ -90,6 +90,19 @@ void frmWorm::Form_KeyDown(int keyCode, int /*shift*/) {
   }
 }
 
+// A turn key pressed again while its turn is the one held changes nothing
+// but the kept game's record, which plays the same without it.
+bool frmWorm::Form_KeyDownChangesNothing(int keyCode) const {
+  switch (keyCode) {
+    case platform::kKeyLeft:
+      return st_.leftDown && !st_.rightDown;
+    case platform::kKeyRight:
+      return st_.rightDown && !st_.leftDown;
+    default:
+      return false;
+  }
+}
+
 // The loop ends at its next test, and the handler that entered it returns.
 void frmWorm::Pause() {
   st_.running = false;

@@ -171,6 +171,10 @@ void ArenaOrWatch::Form_KeyUp(int keyCode, int shift) {
   if (watch_ == nullptr) arena_.Form_KeyUp(keyCode, shift);
 }
 
+bool ArenaOrWatch::Form_KeyDownChangesNothing(int keyCode) const {
+  return watch_ == nullptr && arena_.Form_KeyDownChangesNothing(keyCode);
+}
+
 // Switching to another program while watching holds the watch, not the game.
 void ArenaOrWatch::Form_AppDeactivate() {
   if (watch_ == nullptr)

@@ -94,6 +94,7 @@ class ArenaOrWatch final : public platform::FormEvents {
   void Form_Unload() override;
   void Form_KeyDown(int keyCode, int shift) override;
   void Form_KeyUp(int keyCode, int shift) override;
+  bool Form_KeyDownChangesNothing(int keyCode) const override;
   void Form_AppDeactivate() override;
 
  private:

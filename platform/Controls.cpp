@@ -31,6 +31,11 @@ bool Controls::Key(const std::string& name, bool down, int shift) {
   return true;
 }
 
+bool Controls::KeyDownChangesNothing(const std::string& name) const {
+  const std::optional<Action> action = keys_.ActionOf(name);
+  return action && arena_ != nullptr && arena_->Form_KeyDownChangesNothing(KeyCodeOf(*action));
+}
+
 void Controls::PadButtonChanged(int pad, PadButton button, bool down) {
   switch (button) {
     case PadButton::DpadLeft:

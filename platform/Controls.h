@@ -51,6 +51,8 @@ class Controls {
   // A key of the keyboard, by its name, pressed or let go; shift as the
   // arena's handlers take it. False when the key is none of the actions'.
   bool Key(const std::string& name, bool down, int shift);
+  // Whether pressing the key again now would change nothing in the arena.
+  bool KeyDownChangesNothing(const std::string& name) const;
 
   // What a pad did; pads are told apart by a number of the reader's.
   void PadButtonChanged(int pad, PadButton button, bool down);

@@ -34,6 +34,9 @@ class FormEvents {
   virtual void Form_Unload() {}
   virtual void Form_KeyDown(int /*keyCode*/, int /*shift*/) {}
   virtual void Form_KeyUp(int /*keyCode*/, int /*shift*/) {}
+  // Whether a key-down of the key now would leave the form as it is, so that
+  // a held key's repeat may be spared it. When unsure, false.
+  virtual bool Form_KeyDownChangesNothing(int /*keyCode*/) const { return false; }
   // The whole program stopped being the active application: the player
   // switched to another program or the desktop locked. Focus moving between
   // the program's own windows, or to one of its message boxes, is not this.

@@ -11,6 +11,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the X server's key events, read before Qt handles them
+  libxcb1-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -18,7 +20,7 @@ packages=(
   # fonts the text tests draw with besides the game's own
   fonts-dejavu-core fonts-urw-base35
   clang-format reuse
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils openbox
   # the game on a Wayland compositor: Qt's Wayland platform, weston, and
   # python3 to find the arena in weston's pictures
   qt6-wayland weston python3

@@ -30,6 +30,8 @@ ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 bash scripts/check-package.sh build
 # The real program on a Wayland compositor.
 bash scripts/check-wayland.sh build
+# Held arrows on a real X server, with its autorepeat.
+bash scripts/check-held-keys.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTLEBEE_SANITIZE=ON \
   -DVORTLEBEE_TESTS=ON -DVORTLEBEE_BENCH=OFF

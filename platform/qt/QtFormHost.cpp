@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <map>
 #include <utility>
 
 #include "platform/qt/KeyNames.h"
@@ -17,6 +18,11 @@ namespace {
 
 // The form whose window was last the program's active one.
 QtFormHost* lastActiveForm = nullptr;
+
+std::map<const QWidget*, QtFormHost*>& Hosts() {
+  static std::map<const QWidget*, QtFormHost*> hosts;
+  return hosts;
+}
 
 // How long the focus may flicker while a window becomes a full screen.
 constexpr int kFlickerMs = 1000;
@@ -61,12 +67,35 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
 
 QtFormHost::QtFormHost(FormEvents& events, QWidget& widget) : events_(events), widget_(widget) {
   widget_.installEventFilter(this);
+  Hosts()[&widget_] = this;
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           &QtFormHost::OnApplicationState);
 }
 
 QtFormHost::~QtFormHost() {
   if (lastActiveForm == this) lastActiveForm = nullptr;
+  Hosts().erase(&widget_);
+}
+
+QtFormHost* QtFormHost::Of(const QWidget* widget) {
+  const auto host = Hosts().find(widget);
+  return host != Hosts().end() ? host->second : nullptr;
+}
+
+bool QtFormHost::RepeatChangesNothing(quint32 nativeKey) const {
+  const auto press = presses_.find(nativeKey);
+  if (!loaded_ || press == presses_.end()) return false;
+  if (controls_ != nullptr) return controls_->KeyDownChangesNothing(KeyNameOf(press->second.key));
+  return events_.Form_KeyDownChangesNothing(VirtualKeyOf(press->second.key));
+}
+
+void QtFormHost::LetGo(quint32 nativeKey) {
+  const auto press = presses_.find(nativeKey);
+  if (press == presses_.end()) return;
+  const Press& p = press->second;
+  QKeyEvent release(QEvent::KeyRelease, p.key, p.modifiers, nativeKey, p.nativeVirtualKey,
+                    p.nativeModifiers, p.text);
+  QCoreApplication::sendEvent(&widget_, &release);
 }
 
 void QtFormHost::QueueActivate() {
@@ -108,6 +137,7 @@ void QtFormHost::Deactivate() {
   for (const int code : std::exchange(held_, {})) events_.Form_KeyUp(code, 0);
   for (const std::string& name : std::exchange(heldNames_, {}))
     if (controls_ != nullptr) controls_->Key(name, false, 0);
+  presses_.clear();
   events_.Form_AppDeactivate();
 }
 
@@ -153,10 +183,20 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+      NotePress(*static_cast<QKeyEvent*>(event));
       return TakeKey(*static_cast<QKeyEvent*>(event));
     default:
       return false;
   }
+}
+
+void QtFormHost::NotePress(const QKeyEvent& key) {
+  if (key.nativeScanCode() == 0) return;
+  if (key.type() == QEvent::KeyPress)
+    presses_[key.nativeScanCode()] = Press{key.key(), key.modifiers(), key.nativeVirtualKey(),
+                                           key.nativeModifiers(), key.text()};
+  else
+    presses_.erase(key.nativeScanCode());
 }
 
 // True when the key was the form's to take: an action's key for the

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -61,12 +62,22 @@ class QtFormHost : public QObject, public FormWindow {
   // actions' keys; without them the form hears every key's virtual code.
   void SetControls(Controls* controls) { controls_ = controls; }
 
+  // The host of a widget's form, if it has one.
+  static QtFormHost* Of(const QWidget* widget);
+  // Whether pressing again now the key held down with this window system
+  // code would change nothing in the form.
+  bool RepeatChangesNothing(quint32 nativeKey) const;
+  // The key held down with this window system code is let go: the window
+  // hears its release as from the window system.
+  void LetGo(quint32 nativeKey);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void QueueActivate();
   bool TakeKey(const QKeyEvent& key);
+  void NotePress(const QKeyEvent& key);
   void OnApplicationState(Qt::ApplicationState state);
   void Deactivate();
 
@@ -79,6 +90,15 @@ class QtFormHost : public QObject, public FormWindow {
   // form, by name for the controls.
   std::set<int> held_;
   std::set<std::string> heldNames_;
+  // Their presses as they came, by the window system's code for the key.
+  struct Press {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 nativeVirtualKey;
+    quint32 nativeModifiers;
+    QString text;
+  };
+  std::map<quint32, Press> presses_;
   QDeadlineTimer flickerEnds_{0};  // expired
 };
 

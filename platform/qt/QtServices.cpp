@@ -10,7 +10,20 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/qt/XKeyRepeats.h"
+
 namespace platform {
+
+namespace {
+
+// What came is handled, and a key let go at the end of it is heard before the
+// frame.
+void HandleWhatCame() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  SettleKeyRepeats();
+}
+
+}  // namespace
 
 // How long before a wait ends an expected answer is taken in: it has long
 // come by then, and the round trips on it take well under a millisecond.
@@ -31,11 +44,11 @@ void QtEventPump::DoEvents(int maxWaitMs) {
     if (answerExpected_ && maxWaitMs > kAnswerLeadMs) {
       answerExpected_ = false;
       std::this_thread::sleep_until(due - std::chrono::milliseconds(kAnswerLeadMs));
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      HandleWhatCame();
     }
     std::this_thread::sleep_until(due);
   }
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  HandleWhatCame();
   if (onPass) onPass();
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/XKeyRepeats.h"
+
 namespace platform {
 
 namespace {
@@ -64,6 +66,7 @@ std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv) {
   auto application = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previousHandler);
   GiveOutKeptMessages();
+  SpareKeyRepeats(*application);
   return application;
 }
 

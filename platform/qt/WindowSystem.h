@@ -20,7 +20,8 @@ inline constexpr const char* kNoDisplayLine =
 // else the desktop's own). When there is none, the line above goes to the
 // standard error and the program ends at once with status 1. Qt's own
 // messages while it looks for one are kept back and given out afterwards
-// when it finds one, or dropped when it does not.
+// when it finds one, or dropped when it does not. On an X display, a held
+// key's repeats that change nothing are spared (XKeyRepeats.h).
 std::unique_ptr<QApplication> OpenApplication(int& argc, char** argv);
 
 }  // namespace platform
