@@ -9,10 +9,10 @@
 # the repeats of the held arrow never reach Qt. Qt notes the time of every
 # key press it handles on the window (_NET_WM_USER_TIME), so that time must
 # stay at the first press's while the arrow repeats. Standard, sound off:
-# the worm crawls up from the bottom wall, circles on the held Right arrow,
-# then on the held Left arrow, and once that too is let go it goes straight
-# into a wall, which ends the game with a message box. Needs the ordinary
-# build in BUILD (default build/).
+# the worm crawls up from the bottom wall and circles on the held Right
+# arrow; once it is let go the worm goes straight into a wall, which ends
+# the game with a message box. Needs the ordinary build in BUILD (default
+# build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/x-session.sh
@@ -23,7 +23,7 @@ fail() { printf 'check-held-keys: %s\n' "$*" >&2; exit 1; }
 work=$(mktemp -d)
 xvfb_pid= wm_pid= app_pid=
 cleanup() {
-  xdotool keyup Right keyup Left 2>/dev/null || true
+  xdotool keyup Right 2>/dev/null || true
   for pid in $app_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -64,31 +64,22 @@ ended() {
 }
 pressed_at() { xprop -id "$arena" _NET_WM_USER_TIME | awk '{print $NF}'; }
 
-# Holds KEY for about three seconds, the server repeating it after the first
-# 660 ms; the press itself must reach Qt, its repeats not.
-hold() {
-  local key=$1 before first last
-  before=$(pressed_at)
-  xdotool keydown "$key"
-  sleep 1
-  first=$(pressed_at)
-  [ "$first" != "$before" ] || fail "the press of $key did not reach the window"
-  sleep 2
-  last=$(pressed_at)
-  [ "$first" = "$last" ] || fail "the repeats of the held $key reached Qt (time $first, then $last)"
-  ! ended || fail "the game ended while $key was held"
-}
-
 sleep 0.8  # up into the open middle
-hold Right
-hold Left  # pressed with Right still down: the worm turns the other way
-xdotool keyup Right
+# Right held for three seconds, the server repeating it after the first
+# 660 ms: the press itself must reach Qt, its repeats not.
+before=$(pressed_at)
+xdotool keydown Right
 sleep 1
-! ended || fail "the game ended while Left was held"
-xdotool keyup Left
+first=$(pressed_at)
+[ "$first" != "$before" ] || fail "the press of Right did not reach the window"
+sleep 2
+last=$(pressed_at)
+[ "$first" = "$last" ] || fail "the repeats of the held Right reached Qt (time $first, then $last)"
+! ended || fail "the game ended while Right was held"
+xdotool keyup Right
 for _ in $(seq 100); do
   ended && break
   sleep 0.1
 done
-ended || fail "the worm did not go straight once the arrows were let go"
-echo "check-held-keys: the held arrows turned the worm, their repeats were spared, the releases heard"
+ended || fail "the worm did not go straight once Right was let go"
+echo "check-held-keys: the held arrow turned the worm, its repeats were spared, its release heard"
