@@ -54,14 +54,7 @@ done
 xdotool windowactivate --sync "$arena" 2>/dev/null || true
 
 # Whether the game has ended: every end shows a message box.
-ended() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true); do
-    xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG &&
-      return 0
-  done
-  return 1
-}
+ended() { shows_dialog "$app_pid"; }
 pressed_at() { xprop -id "$arena" _NET_WM_USER_TIME | awk '{print $NF}'; }
 
 sleep 0.8  # up into the open middle

@@ -129,17 +129,6 @@ threads_of() {
   done
 }
 
-# Whether a process shows a dialog: a message box, which every end of a game
-# brings up in both games.
-shows_dialog() {
-  local window
-  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
-    xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG &&
-      return 0
-  done
-  return 1
-}
-
 # Samples the process every half second for $seconds, stopping early when it
 # shows a dialog (the game has ended, maybe before the first sample); prints
 # "lived=S main=% x=% audio=% other=% cpu=% rss=MB alive=0|1", the shares of

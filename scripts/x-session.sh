@@ -2,7 +2,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Sourced by the measurements: an X server of their own (Xvfb on the first
+# Sourced by the measurements and check-held-keys: an X server of their own (Xvfb on the first
 # free display from :90) with openbox, so that windows get the focus.
 #
 #   start_x_session NAME WIDTHxHEIGHT WORK_DIR
@@ -27,4 +27,15 @@ start_x_session() {
   export DISPLAY=$display
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
+}
+
+# Whether a process shows a dialog: a message box, which every end of a game
+# brings up (in this game and in KSnakeDuel).
+shows_dialog() {
+  local window
+  for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null || true); do
+    xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG &&
+      return 0
+  done
+  return 1
 }
