@@ -57,6 +57,9 @@ xdotool windowactivate --sync "$arena" 2>/dev/null || true
 ended() { shows_dialog "$app_pid"; }
 pressed_at() { xprop -id "$arena" _NET_WM_USER_TIME | awk '{print $NF}'; }
 
+# The pointer rests over the arena, where the picture's own window lies.
+eval "$(xdotool getwindowgeometry --shell "$arena")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 sleep 0.8  # up into the open middle
 # Right held for three seconds, the server repeating it after the first
 # 660 ms: the press itself must reach Qt, its repeats not.
