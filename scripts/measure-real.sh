@@ -29,14 +29,16 @@
 # round of Standard alone (`... 10 1 0`) takes under a minute.
 #
 # A held Right arrow keeps the worm circling in Standard, and in Endless on
-# the settings chosen for it below. In the other game types its body (in
-# Survival it grows with every step), hunger, the daggers or the closing
-# walls may catch it
-# within the run: then the run is measured up to the last sample before its
-# end, and the "lived" column says how long that was (0: it ended before the
-# measurement began, two seconds after Start). A worm is alive while no
-# message box has come up (every end of a game shows one). The same goes
-# for the peer, which shows its high-score table when a game ends.
+# the settings chosen for it below. In the other game types its body,
+# hunger, the daggers or the closing walls may catch it within the run: then
+# the run is measured up to the last sample before its end, and the "lived"
+# column says how long that was (0: it ended before the measurement began,
+# two seconds after Start). A Survival worm grows with every step, and would
+# run into its own body within two seconds on the held arrow: it crawls
+# straight up instead, with no key held, on the settings where it lives
+# longest (about four seconds). A worm is alive while no message box has
+# come up (every end of a game shows one). The same goes for the peer, which
+# shows its high-score table when a game ends.
 #
 # A measurement to run and report, not a test: the figures depend on the
 # machine and on what else it is doing.
@@ -182,10 +184,16 @@ run_game() {
   # Endless starts long: on Easy, Loose and Very Fast in the Large arena the
   # circle the held arrow drives is 224 pixels round, room for its body, if
   # the arrow goes down before the worm reaches the top wall.
-  local straight=0.8
+  local straight=0.8 key=Right
   if [ "$type" = 1 ]; then
     printf 'DIF=0\nCONTROL=0\nSPEED=3\nSIZE=2\n' >>"$folder/scores.ini"
     straight=0.2
+  fi
+  # Survival on Hard, Loose and Slow in the Medium arena: straight up from
+  # the bottom wall, it reaches the top one after 208 frames.
+  if [ "$type" = 5 ]; then
+    printf 'DIF=2\nCONTROL=0\nSPEED=0\nSIZE=1\n' >>"$folder/scores.ini"
+    key=
   fi
   # The tunes it renders are kept in the measurement's own cache folder, from
   # one run to the next as in the user's.
@@ -205,7 +213,7 @@ run_game() {
   # circles on the held arrow; the measurement starts once the server's
   # autorepeat is under way and the level's tune has started.
   sleep "$straight"
-  xdotool keydown Right
+  [ -z "$key" ] || xdotool keydown "$key"
   sleep "$(awk -v s="$straight" 'BEGIN { print 2 - s }')"
   measure "$app_pid"
   stop_app
