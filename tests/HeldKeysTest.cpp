@@ -124,8 +124,8 @@ class HeldKeyInAWindow : public ::testing::Test {
   }
   ~HeldKeyInAWindow() override { host.Hide(); }
   // A key as the window system gives it, with its own code for the key.
-  void Send(QEvent::Type type, int qtKey, quint32 nativeKey) {
-    QKeyEvent event(type, qtKey, Qt::NoModifier, nativeKey, 0, 0);
+  void Send(QEvent::Type type, int qtKey, quint32 nativeKey, bool repeat = false) {
+    QKeyEvent event(type, qtKey, Qt::NoModifier, nativeKey, 0, 0, QString(), repeat);
     QApplication::sendEvent(&widget, &event);
   }
   QWidget widget;
@@ -153,6 +153,20 @@ TEST_F(HeldKeyInAWindow, LettingGoDeliversTheReleaseOnceAsTheWindowSystemWould) 
   host.LetGo(114);  // already let go
   EXPECT_EQ(form.heard, "down 39 up 39 ");
   EXPECT_FALSE(host.RepeatChangesNothing(114));
+}
+
+// Where Qt repeats a held key itself (Wayland), the window spares the same
+// repeats.
+TEST_F(HeldKeyInAWindow, SparesQtsOwnRepeatsThatChangeNothing) {
+  Send(QEvent::KeyPress, Qt::Key_Right, 114);
+  form.turning = platform::kKeyRight;
+  Send(QEvent::KeyRelease, Qt::Key_Right, 114, true);
+  Send(QEvent::KeyPress, Qt::Key_Right, 114, true);
+  form.turning = platform::kKeyLeft;  // a pad turned the worm the other way
+  Send(QEvent::KeyRelease, Qt::Key_Right, 114, true);
+  Send(QEvent::KeyPress, Qt::Key_Right, 114, true);
+  Send(QEvent::KeyRelease, Qt::Key_Right, 114);
+  EXPECT_EQ(form.heard, "down 39 down 39 up 39 ");
 }
 
 TEST_F(HeldKeyInAWindow, AnUnloadedFormSparesNothing) {

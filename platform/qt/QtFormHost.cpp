@@ -204,6 +204,9 @@ void QtFormHost::NotePress(const QKeyEvent& key) {
 bool QtFormHost::TakeKey(const QKeyEvent& key) {
   const bool down = key.type() == QEvent::KeyPress;
   const int shift = ShiftStateOf(key.modifiers());
+  // A held key's repeat that would change nothing is spared, as it is on X
+  // before Qt handles it (XKeyRepeats.h); Qt repeats a key itself elsewhere.
+  if (down && key.isAutoRepeat() && RepeatChangesNothing(key.nativeScanCode())) return true;
   if (controls_ != nullptr) {
     const std::string name = KeyNameOf(key.key());
     if (controls_->Keys().ActionOf(name)) {
