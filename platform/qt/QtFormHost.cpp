@@ -183,14 +183,14 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-      NotePress(*static_cast<QKeyEvent*>(event));
+      NoteHeld(*static_cast<QKeyEvent*>(event));
       return TakeKey(*static_cast<QKeyEvent*>(event));
     default:
       return false;
   }
 }
 
-void QtFormHost::NotePress(const QKeyEvent& key) {
+void QtFormHost::NoteHeld(const QKeyEvent& key) {
   if (key.nativeScanCode() == 0) return;
   if (key.type() == QEvent::KeyPress)
     presses_[key.nativeScanCode()] = Press{key.key(), key.modifiers(), key.nativeVirtualKey(),

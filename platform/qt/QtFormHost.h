@@ -77,7 +77,7 @@ class QtFormHost : public QObject, public FormWindow {
  private:
   void QueueActivate();
   bool TakeKey(const QKeyEvent& key);
-  void NotePress(const QKeyEvent& key);
+  void NoteHeld(const QKeyEvent& key);
   void OnApplicationState(Qt::ApplicationState state);
   void Deactivate();
 
@@ -90,7 +90,8 @@ class QtFormHost : public QObject, public FormWindow {
   // form, by name for the controls.
   std::set<int> held_;
   std::set<std::string> heldNames_;
-  // Their presses as they came, by the window system's code for the key.
+  // Every key pressed in this window and not yet released, as its press came,
+  // by the window system's code for the key.
   struct Press {
     int key;
     Qt::KeyboardModifiers modifiers;
