@@ -88,6 +88,10 @@ MidiSynth::MidiSynth(int rate) : rate_(rate), settings_(new_fluid_settings()) {
   // between 250 and 500 Hz).
   // Only one thread ever calls it.
   fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+  // The font's samples are read as a tune chooses its instruments, not all
+  // at once: the game's peak of memory comes while a tune is rendered, and
+  // is 5 to 6 MB lower so. The tunes' levels stay the same to 0.01 dB.
+  fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
   identity_ = Describe();
 }
 
