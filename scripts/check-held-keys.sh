@@ -36,7 +36,8 @@ game="$work/game"
 mkdir "$game"
 cp "$build/bin/vortlebee" "$build/bin/"*.wav "$build/bin/"*.mid "$game/"
 printf '[GEN]\nGAMETYPE=0\nSOUND=0\n' >"$game/scores.ini"
-XDG_CACHE_HOME="$work/cache" "$game/vortlebee" >"$work/game.log" 2>&1 &
+# On the X server, whatever platform the caller chose for its own tests.
+QT_QPA_PLATFORM=xcb XDG_CACHE_HOME="$work/cache" "$game/vortlebee" >"$work/game.log" 2>&1 &
 app_pid=$!
 
 menu=$(timeout 60 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^Vortlebee$' |
