@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -82,20 +83,34 @@ QtFormHost* QtFormHost::Of(const QWidget* widget) {
   return host != Hosts().end() ? host->second : nullptr;
 }
 
+std::map<int, QtFormHost::Press>::const_iterator QtFormHost::HeldWith(quint32 nativeKey) const {
+  return std::find_if(presses_.begin(), presses_.end(),
+                      [&](const auto& held) { return held.second.nativeKey == nativeKey; });
+}
+
 bool QtFormHost::RepeatChangesNothing(quint32 nativeKey) const {
-  const auto press = presses_.find(nativeKey);
-  if (!loaded_ || press == presses_.end()) return false;
-  if (controls_ != nullptr) return controls_->KeyDownChangesNothing(KeyNameOf(press->second.key));
-  return events_.Form_KeyDownChangesNothing(VirtualKeyOf(press->second.key));
+  const auto held = HeldWith(nativeKey);
+  return held != presses_.end() && PressChangesNothing(held->first);
+}
+
+bool QtFormHost::PressChangesNothing(int qtKey) const {
+  if (!loaded_) return false;
+  if (controls_ != nullptr) return controls_->KeyDownChangesNothing(KeyNameOf(qtKey));
+  return events_.Form_KeyDownChangesNothing(VirtualKeyOf(qtKey));
 }
 
 void QtFormHost::LetGo(quint32 nativeKey) {
-  const auto press = presses_.find(nativeKey);
-  if (press == presses_.end()) return;
-  const Press& p = press->second;
-  QKeyEvent release(QEvent::KeyRelease, p.key, p.modifiers, nativeKey, p.nativeVirtualKey,
-                    p.nativeModifiers, p.text);
-  QCoreApplication::sendEvent(&widget_, &release);
+  const auto held = HeldWith(nativeKey);
+  if (held == presses_.end()) return;
+  const auto [key, press] = *held;
+  presses_.erase(held);
+  Release(key, press);
+}
+
+// The key's release, as the window system would give it.
+void QtFormHost::Release(int qtKey, const Press& press) {
+  TakeKey(QKeyEvent(QEvent::KeyRelease, qtKey, press.modifiers, press.nativeKey,
+                    press.nativeVirtualKey, press.nativeModifiers, press.text));
 }
 
 void QtFormHost::QueueActivate() {
@@ -134,10 +149,7 @@ void QtFormHost::OnApplicationState(Qt::ApplicationState state) {
 void QtFormHost::Deactivate() {
   // A key held down now is released in the other program: this window
   // would never hear of it, and the worm would go on turning.
-  for (const int code : std::exchange(held_, {})) events_.Form_KeyUp(code, 0);
-  for (const std::string& name : std::exchange(heldNames_, {}))
-    if (controls_ != nullptr) controls_->Key(name, false, 0);
-  presses_.clear();
+  for (const auto& [key, press] : std::exchange(presses_, {})) Release(key, press);
   events_.Form_AppDeactivate();
 }
 
@@ -191,12 +203,11 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QtFormHost::NoteHeld(const QKeyEvent& key) {
-  if (key.nativeScanCode() == 0) return;
   if (key.type() == QEvent::KeyPress)
-    presses_[key.nativeScanCode()] = Press{key.key(), key.modifiers(), key.nativeVirtualKey(),
-                                           key.nativeModifiers(), key.text()};
+    presses_[key.key()] = Press{key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                                key.nativeModifiers(), key.text()};
   else
-    presses_.erase(key.nativeScanCode());
+    presses_.erase(key.key());
 }
 
 // True when the key was the form's to take: an action's key for the
@@ -206,17 +217,13 @@ bool QtFormHost::TakeKey(const QKeyEvent& key) {
   const int shift = ShiftStateOf(key.modifiers());
   // A held key's repeat that would change nothing is spared, as it is on X
   // before Qt handles it (XKeyRepeats.h); Qt repeats a key itself elsewhere.
-  if (down && key.isAutoRepeat() && RepeatChangesNothing(key.nativeScanCode())) return true;
+  if (down && key.isAutoRepeat() && PressChangesNothing(key.key())) return true;
   if (controls_ != nullptr) {
     const std::string name = KeyNameOf(key.key());
     if (controls_->Keys().ActionOf(name)) {
       // A held key repeats as key-downs; the release the window system
       // reports with each repeat is no key-up.
       if (!down && key.isAutoRepeat()) return true;
-      if (down)
-        heldNames_.insert(name);
-      else
-        heldNames_.erase(name);
       controls_->Key(name, down, shift);
       return true;
     }
@@ -227,13 +234,10 @@ bool QtFormHost::TakeKey(const QKeyEvent& key) {
   // a key that is no action's (Space, Esc for a replay) passes as it is.
   if (controls_ != nullptr && IsActionCode(code)) return false;
   if (!down && key.isAutoRepeat()) return true;
-  if (down) {
-    held_.insert(code);
+  if (down)
     events_.Form_KeyDown(code, shift);
-  } else {
-    held_.erase(code);
+  else
     events_.Form_KeyUp(code, shift);
-  }
   return true;
 }
 

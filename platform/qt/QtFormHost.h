@@ -13,7 +13,6 @@
 #include <QWidget>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 
 #include "platform/Controls.h"
@@ -67,7 +66,7 @@ class QtFormHost : public QObject, public FormWindow {
   // Whether pressing again now the key held down with this window system
   // code would change nothing in the form.
   bool RepeatChangesNothing(quint32 nativeKey) const;
-  // The key held down with this window system code is let go: the window
+  // The key held down with this window system code is let go: the form
   // hears its release as from the window system.
   void LetGo(quint32 nativeKey);
 
@@ -76,8 +75,20 @@ class QtFormHost : public QObject, public FormWindow {
 
  private:
   void QueueActivate();
+  // A key's press as it came (nativeKey: the window system's code for it).
+  struct Press {
+    Qt::KeyboardModifiers modifiers;
+    quint32 nativeKey;
+    quint32 nativeVirtualKey;
+    quint32 nativeModifiers;
+    QString text;
+  };
+
   bool TakeKey(const QKeyEvent& key);
   void NoteHeld(const QKeyEvent& key);
+  std::map<int, Press>::const_iterator HeldWith(quint32 nativeKey) const;
+  bool PressChangesNothing(int qtKey) const;
+  void Release(int qtKey, const Press& press);
   void OnApplicationState(Qt::ApplicationState state);
   void Deactivate();
 
@@ -86,20 +97,8 @@ class QtFormHost : public QObject, public FormWindow {
   bool loaded_ = false;
   int queuedActivations_ = 0;  // queued and not yet run
   Controls* controls_ = nullptr;
-  // The keys pressed in this window and not yet released: by code for the
-  // form, by name for the controls.
-  std::set<int> held_;
-  std::set<std::string> heldNames_;
-  // Every key pressed in this window and not yet released, as its press came,
-  // by the window system's code for the key.
-  struct Press {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    quint32 nativeVirtualKey;
-    quint32 nativeModifiers;
-    QString text;
-  };
-  std::map<quint32, Press> presses_;
+  // Every key pressed in this window and not yet released, by its Qt key.
+  std::map<int, Press> presses_;
   QDeadlineTimer flickerEnds_{0};  // expired
 };
 
