@@ -14,6 +14,11 @@
 // it: the release is held back, and if the press that follows it at the same
 // moment is the same key's, both go. A release with no such press is the
 // player letting go, and is handed on at once by the owner.
+//
+// The toolkit reads the window system on a thread of its own, so a pass of
+// the event loop can end between the two halves of a repeat. A release still
+// held back then is checked against the window system: if the key is down
+// there, the press is on its way, and it goes too when it comes.
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +40,9 @@ class KeyRepeats {
   // Asked at a release: whether pressing the key again now would change
   // nothing. Only then is the release held back.
   std::function<bool(const Key&)> changesNothing;
+  // Asked at the end of a pass with a release held back: whether the key is
+  // down at the window system still.
+  std::function<bool(const Key&)> stillDown;
   // A release held back turned out to be the player's own: it is handed on.
   std::function<void(const Key&)> letGo;
 
@@ -42,12 +50,19 @@ class KeyRepeats {
   // spared repeat.
   bool Pressed(const Key& key);
   bool Released(const Key& key);
-  // Anything else came from the window system, or a pass of the event loop
-  // is over: a release still held back was the player's.
+  // Anything else came from the window system: a release still held back was
+  // the player's.
+  void OtherEvent();
+  // A pass of the event loop is over: a release still held back was the
+  // player's unless its key is still down.
   void Settle();
 
  private:
+  void LetGoOfHeldRelease();
+
   std::optional<Key> heldRelease_;
+  // The press of a spared repeat whose release came in an earlier pass.
+  std::optional<Key> awaitedPress_;
 };
 
 }  // namespace platform

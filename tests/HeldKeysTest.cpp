@@ -24,8 +24,8 @@ namespace {
 using platform::KeyRepeats;
 using testing_support::PrintTo;
 
-// An event from the window system: 'P' a press, 'R' a release, or 'S' the end
-// of a pass of the event loop.
+// An event from the window system: 'P' a press, 'R' a release, 'O' any other
+// event, or 'S' the end of a pass of the event loop.
 struct Event {
   char what;
   uint32_t code = 114;
@@ -40,6 +40,7 @@ struct RepeatCase {
   // In order: "P+" a press the toolkit sees, "R-" a release it does not,
   // "G114" the release of key 114 handed on as the player's.
   std::string heard;
+  bool stillDown = false;  // what the window system says of the key
 };
 
 class Repeats : public ::testing::TestWithParam<RepeatCase> {};
@@ -49,6 +50,7 @@ TEST_P(Repeats, AreSparedOnlyInPairsAndAReleaseIsNeverLost) {
   KeyRepeats repeats;
   std::string heard;
   repeats.changesNothing = [&](const KeyRepeats::Key&) { return c.changesNothing; };
+  repeats.stillDown = [&](const KeyRepeats::Key&) { return c.stillDown; };
   repeats.letGo = [&](const KeyRepeats::Key& key) {
     heard += "G" + std::to_string(key.code) + " ";
   };
@@ -56,6 +58,7 @@ TEST_P(Repeats, AreSparedOnlyInPairsAndAReleaseIsNeverLost) {
     const KeyRepeats::Key key{e.code, e.window, e.time};
     if (e.what == 'P') heard += repeats.Pressed(key) ? "P+ " : "P- ";
     if (e.what == 'R') heard += repeats.Released(key) ? "R+ " : "R- ";
+    if (e.what == 'O') repeats.OtherEvent();
     if (e.what == 'S') repeats.Settle();
   }
   EXPECT_EQ(heard, c.heard);
@@ -80,7 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    {{'R', 113}, {'R', 114}, {'S'}},
                    "R- G113 R- G114 "},
-        RepeatCase{"NothingHeldNothingHeard", true, {{'S'}, {'P'}}, "P+ "}),
+        RepeatCase{"NothingHeldNothingHeard", true, {{'S'}, {'P'}}, "P+ "},
+        // The pass ended between the halves of a repeat: the key is down.
+        RepeatCase{
+            "ARepeatOverTwoPassesIsDropped", true, {{'R'}, {'S'}, {'S'}, {'P'}}, "R- P- ", true},
+        RepeatCase{"AKeyPressedAgainAtOnceIsHeldStill",
+                   true,
+                   {{'R'}, {'S'}, {'P', 114, 105}},
+                   "R- P+ ",
+                   true},
+        // The window system keeps its order: another event between the
+        // halves means there was no repeat, whatever the key is now.
+        RepeatCase{
+            "AnotherEventAfterTheReleaseIsTheLetGo", true, {{'R'}, {'O'}}, "R- G114 ", true}),
     testing_support::CaseName());
 
 // The arena's own answer, checked against what a key-down really does.

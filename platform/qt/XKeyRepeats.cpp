@@ -4,12 +4,14 @@
 
 #include "platform/qt/XKeyRepeats.h"
 
+#include <xcb/xcb.h>
 #include <xcb/xproto.h>
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/KeyRepeats.h"
@@ -23,6 +25,17 @@ QtFormHost* HostOf(const KeyRepeats::Key& key) {
   return QtFormHost::Of(QWidget::find(key.window));
 }
 
+// One round trip to the server: rare, as the two halves of a repeat nearly
+// always come in the same pass.
+bool KeyIsDown(uint32_t code) {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return false;
+  std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
+      xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
+  return keymap != nullptr && code < 256 && (keymap->keys[code / 8] >> (code % 8) & 1) != 0;
+}
+
 class XKeyRepeatFilter final : public QAbstractNativeEventFilter {
  public:
   XKeyRepeatFilter() {
@@ -30,6 +43,7 @@ class XKeyRepeatFilter final : public QAbstractNativeEventFilter {
       const QtFormHost* host = HostOf(key);
       return host != nullptr && host->RepeatChangesNothing(key.code);
     };
+    repeats_.stillDown = [](const KeyRepeats::Key& key) { return KeyIsDown(key.code); };
     repeats_.letGo = [](const KeyRepeats::Key& key) {
       if (QtFormHost* host = HostOf(key)) host->LetGo(key.code);
     };
@@ -46,7 +60,7 @@ class XKeyRepeatFilter final : public QAbstractNativeEventFilter {
       case XCB_KEY_RELEASE:
         return !repeats_.Released(KeyOf(event));
       default:
-        repeats_.Settle();
+        repeats_.OtherEvent();
         return false;
     }
   }
