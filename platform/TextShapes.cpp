@@ -10,9 +10,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -27,8 +29,6 @@ bool CanDrawText() {
 namespace {
 
 constexpr int kDotsPerMeterAt96Dpi = 3780;
-// Room around the text's box for strokes that reach beyond it.
-constexpr int kShapeMargin = 8;
 
 QFont QtFont(const DrawingFont& drawingFont) {
   QFont font(QString::fromStdString(drawingFont.face));
@@ -41,32 +41,40 @@ QFont QtFont(const DrawingFont& drawingFont) {
 // A black image at the screen's 96 dpi, which the font's size in points
 // depends on, with a painter that stays on it: a new score every frame
 // would otherwise make a new image and painter every frame. It grows to the
-// largest text drawn; each text is drawn clipped to the image a text of its
-// own size would have had, so a larger canvas changes no pixel.
+// largest text drawn; each text is drawn clipped to its own box, so a larger
+// canvas changes no pixel.
 class Canvas {
  public:
   Canvas() { Grow(QSize(1, 1)); }
 
-  // What the font's sizes are measured on.
-  const QPaintDevice* Device() const { return &image_; }
+  // The font at the canvas's dpi, with the height of its line: the same
+  // font is asked for every frame, and finding it again costs more than
+  // laying out a score.
+  const QFont& Font(const DrawingFont& drawingFont) {
+    if (!kept_ || !SameFont(drawingFont, *kept_)) {
+      font_ = QFont(QtFont(drawingFont), &image_);
+      lineHeight_ = QFontMetrics(font_).height();
+      kept_ = drawingFont;
+    }
+    return font_;
+  }
+  int LineHeight() const { return lineHeight_; }
 
-  // The ink of text laid out in the box (the line's advance and height) at
-  // the margin, cut where a canvas of the box and its margins would end.
-  std::vector<std::pair<int, int>> Ink(const QString& text, const QFont& font, QSize box) {
-    const QSize needed = box + QSize(2 * kShapeMargin, 2 * kShapeMargin);
-    if (needed.width() > image_.width() || needed.height() > image_.height()) Grow(needed);
-    const QRect area(QPoint(0, 0), needed);
+  // The ink of the laid-out line inside its box: the line's advance wide and
+  // the font's height tall, as Qt cuts a text drawn in a box.
+  std::vector<std::pair<int, int>> Ink(const QTextLayout& layout, int height) {
+    const QSize box(qRound(layout.lineAt(0).horizontalAdvance()), height);
+    if (box.width() > image_.width() || box.height() > image_.height()) Grow(box);
+    const QRect area(QPoint(0, 0), box);
     painter_.setClipping(false);
     painter_.fillRect(area, Qt::black);
     painter_.setClipRect(area);
-    painter_.setFont(font);
-    painter_.drawText(QRect(QPoint(kShapeMargin, kShapeMargin), box),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    layout.draw(&painter_, QPointF(0, 0));
     std::vector<std::pair<int, int>> ink;
-    for (int y = 0; y < needed.height(); ++y) {
+    for (int y = 0; y < box.height(); ++y) {
       const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
-      for (int x = 0; x < needed.width(); ++x)
-        if ((row[x] & 0xffffffu) != 0) ink.emplace_back(x - kShapeMargin, y - kShapeMargin);
+      for (int x = 0; x < box.width(); ++x)
+        if ((row[x] & 0xffffffu) != 0) ink.emplace_back(x, y);
     }
     return ink;
   }
@@ -93,18 +101,28 @@ class Canvas {
 
   QImage image_;
   QPainter painter_;
+  std::optional<DrawingFont> kept_;
+  QFont font_;
+  int lineHeight_ = 0;
   static inline std::unique_ptr<Canvas> current_;
 };
 
 }  // namespace
 
 TextShape LayOut(const std::string& text, const DrawingFont& drawingFont) {
-  const QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  const QFont font = QtFont(drawingFont);
+  // With no tab stops, as Qt draws a single-line text in a box.
+  QString shown = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  shown.replace(u'\t', u' ');
   Canvas& canvas = Canvas::Get();
-  const QFontMetrics metrics(font, canvas.Device());
-  const QSize box(metrics.horizontalAdvance(shown), metrics.height());
-  return TextShape{text, drawingFont, canvas.Ink(shown, font, box)};
+  // Shaped once: the line's advance sizes the box it is drawn in.
+  QTextLayout layout(shown, canvas.Font(drawingFont));
+  QTextOption option;
+  option.setWrapMode(QTextOption::ManualWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  return TextShape{text, drawingFont, canvas.Ink(layout, canvas.LineHeight())};
 }
 
 const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {
