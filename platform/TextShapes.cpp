@@ -12,9 +12,13 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
+
+#include "platform/WholeNumber.h"
 
 namespace platform {
 
@@ -29,6 +33,9 @@ bool CanDrawText() {
 namespace {
 
 constexpr int kDotsPerMeterAt96Dpi = 3780;
+// The texts kept, with the few a score counting on is laid out ahead.
+constexpr int kTextsLaidOutAhead = 7;
+constexpr size_t kTextsKept = 4 + kTextsLaidOutAhead;
 
 QFont QtFont(const DrawingFont& drawingFont) {
   QFont font(QString::fromStdString(drawingFont.face));
@@ -125,16 +132,55 @@ TextShape LayOut(const std::string& text, const DrawingFont& drawingFont) {
   return TextShape{text, drawingFont, canvas.Ink(layout, canvas.LineHeight())};
 }
 
+namespace {
+
+// The text before its closing digits, and their number.
+struct EndingNumber {
+  std::string_view before;
+  long long number = 0;
+};
+
+std::optional<EndingNumber> EndingNumberOf(std::string_view text) {
+  const size_t digitsAt = text.find_last_not_of("0123456789") + 1;  // 0 for digits alone
+  const std::optional<long long> number = num::WholeNumber<long long>(text.substr(digitsAt));
+  if (!number) return std::nullopt;
+  return EndingNumber{text.substr(0, digitsAt), *number};
+}
+
+}  // namespace
+
+std::vector<std::string> TextsAhead(const std::string& text, const std::string& before, int count) {
+  const std::optional<EndingNumber> now = EndingNumberOf(text);
+  const std::optional<EndingNumber> then = EndingNumberOf(before);
+  if (!now || !then || now->before != then->before || now->number <= then->number) return {};
+  const long long step = now->number - then->number;
+  std::vector<std::string> ahead;
+  for (long long n = now->number;
+       static_cast<int>(ahead.size()) < count && n <= std::numeric_limits<long long>::max() - step;)
+    ahead.push_back(std::string(now->before) + std::to_string(n += step));
+  return ahead;
+}
+
 const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {
-  static std::array<TextShape, 4> recent;
+  static std::vector<TextShape> recent;  // the latest first
+  static std::string asked;
   auto hit = std::find_if(recent.begin(), recent.end(), [&](const TextShape& s) {
-    return s.text == text && SameFont(s.font, font) && !s.offsets.empty();
+    return s.text == text && SameFont(s.font, font);
   });
-  if (hit == recent.end()) {
-    hit = recent.end() - 1;
-    *hit = LayOut(text, font);
+  if (hit != recent.end()) {
+    std::rotate(recent.begin(), hit, hit + 1);
+  } else {
+    // Qt's shaping is out of the processor's caches by the next frame, and
+    // the first text a frame lays out costs ten times what those right after
+    // it do: a score counting on is laid out a few steps ahead at once.
+    std::vector<TextShape> laidOut{LayOut(text, font)};
+    for (const std::string& next : TextsAhead(text, asked, kTextsLaidOutAhead))
+      laidOut.push_back(LayOut(next, font));
+    recent.insert(recent.begin(), std::make_move_iterator(laidOut.begin()),
+                  std::make_move_iterator(laidOut.end()));
+    if (recent.size() > kTextsKept) recent.resize(kTextsKept);
   }
-  std::rotate(recent.begin(), hit, hit + 1);
+  asked = text;
   return recent.front();
 }
 

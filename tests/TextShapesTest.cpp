@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/TextShapes.h"
+#include "tests/NamedCases.h"
 
 namespace {
 
@@ -149,5 +150,51 @@ TEST(TextShapes, TheRecentTextsGiveTheirShapeAgain) {
   EXPECT_EQ(platform::ShapeOf("Score: 1", other).offsets, DrawnAlone("Score: 1", other))
       << "a text in another font took the game font's shape";
 }
+
+// A score counting on is laid out ahead; what comes from there must be the
+// text asked for, pixel for pixel, also where the count changes its step.
+TEST(TextShapes, AScoreCountingOnGivesEachTextItsOwnShape) {
+  const std::vector<std::string> texts = {"Score: 10", "Score: 11", "Score: 12", "Score: 13",
+                                          "Score: 20", "Score: 27", "Score: 34", "Score: 9",
+                                          "Score: 10", "Level: 11", "Score: 11"};
+  for (const std::string& text : texts) {
+    const TextShape& shape = platform::ShapeOf(text, kGameFont);
+    EXPECT_EQ(shape.text, text);
+    EXPECT_EQ(shape.offsets, DrawnAlone(text, kGameFont)) << text;
+  }
+}
+
+struct AheadCase {
+  const char* name;
+  std::string text;
+  std::string before;
+  std::vector<std::string> ahead;
+};
+
+class TextsAhead : public testing::TestWithParam<AheadCase> {};
+
+TEST_P(TextsAhead, CountOnByTheLastStep) {
+  const AheadCase& c = GetParam();
+  EXPECT_EQ(platform::TextsAhead(c.text, c.before, 3), c.ahead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextShapes, TextsAhead,
+    testing::Values(
+        AheadCase{"ByOne", "Score: 9", "Score: 8", {"Score: 10", "Score: 11", "Score: 12"}},
+        AheadCase{
+            "ByTheStepTaken", "Score: 30", "Score: 20", {"Score: 40", "Score: 50", "Score: 60"}},
+        AheadCase{"ANumberAlone", "99", "98", {"100", "101", "102"}},
+        AheadCase{"NotDown", "Score: 8", "Score: 9", {}},
+        AheadCase{"NotTheSame", "Score: 8", "Score: 8", {}},
+        AheadCase{"NotAfterAnotherBeginning", "Level: 9", "Score: 8", {}},
+        AheadCase{"NotWithoutANumber", "Score: ", "Score: 8", {}},
+        AheadCase{"NotBeforeTheFirst", "Score: 8", "", {}},
+        AheadCase{"NotPastTheLargestNumber",
+                  "9223372036854775806",
+                  "9223372036854775805",
+                  {"9223372036854775807"}},
+        AheadCase{"NotFromANumberTooLongToRead", "Score: 99999999999999999999", "Score: 1", {}}),
+    testing_support::CaseName());
 
 }  // namespace
