@@ -257,6 +257,22 @@ TEST_F(KeptInTheRealProgram, AGamePlayedAfterAWatchEndsInTheMenu) {
 // come sooner. The pilot steers with the arrows, P pauses and goes on, F1
 // and M are pressed; at its end the game is kept, played headless and
 // watched, and each ends where the game played ended.
+//
+// Where the apples fall is the one thing in these games the clock would
+// choose: each reseed would mix in when it happened, and on a busy machine
+// the pilot then met other apples and could fail to reach its level three
+// games running. So the reseeds here take their readings from a count, and
+// the games start from a seed of the test's own: each game is the same on
+// every machine, and the recorder still keeps each reading as it would the
+// clock's.
+class CountedReadings final : public platform::ReseedReadings {
+ public:
+  uint32_t Reading(uint32_t /*clockNow*/) override { return next_ += 7919; }
+
+ private:
+  uint32_t next_ = 0;
+};
+
 struct TypeCase {
   const char* name;
   int type, speed, size, difficulty, control;
@@ -308,27 +324,33 @@ TEST_P(EveryTypeInTheRealProgram, EndsTheSamePlayedHeadlessAndWatched) {
   program.menuWindow.Group(OptionGroup::Difficulty).button(c.difficulty)->click();
   program.menuWindow.Group(OptionGroup::Control).button(c.control)->click();
   program.pace.SetFactor(kPace);
-  // The pilot is no perfect player, and the apples fall where the clock
-  // says: of a few games, one has to live past the last key pressed and get
-  // through the doors asked for, and that one is checked.
+  // The pilot is no perfect player: of a few games, each from a seed of its
+  // own, one has to live past the last key pressed and get through the doors
+  // asked for, and that one is checked.
   constexpr uint64_t kLastKeyFrame = 95;
   const auto playedEnough = [&](const std::optional<game::GameRecord>& kept) {
     return kept && kept->frames > kLastKeyFrame && kept->level >= c.reachesLevel;
   };
   Played played;
   std::optional<game::GameRecord> kept;
-  for (int tries = 0; tries < kGamesToReachTheLevel && !playedEnough(kept); ++tries) {
+  int games = 0;
+  for (; games < kGamesToReachTheLevel && !playedEnough(kept); ++games) {
     pilot_ = pilot::Pilot{};
     boxes.clear();
+    CountedReadings readings;
+    program.recorder.TakeReadingsFrom(&readings);
+    program.random.Seed(static_cast<uint64_t>(games));
     played = Play({{30, [this] { PauseAWhile(); }},
                    {50, [this] { Press(Qt::Key_F1); }},
                    {70, [this] { Press(Qt::Key_M); }},
                    {kLastKeyFrame, [this] { Press(Qt::Key_M); }}},
                   [&] { Steer(c); });
+    program.recorder.TakeReadingsFrom(nullptr);
     ASSERT_EQ(played.lastBox.rfind("You", 0), 0u) << played.lastBox;
     kept = LastKept();
     ASSERT_TRUE(kept);
   }
+  RecordProperty("games", games);
   EXPECT_EQ(kept->gameType, c.type);
   EXPECT_EQ(kept->speed, c.speed);
   EXPECT_EQ(kept->arenaSize, c.size);
