@@ -162,8 +162,7 @@ std::vector<std::string> TextsAhead(const std::string& text, const std::string& 
 }
 
 const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {
-  static std::vector<TextShape> recent;  // the latest first
-  static std::string asked;
+  static std::vector<TextShape> recent;  // the latest asked for first
   auto hit = std::find_if(recent.begin(), recent.end(), [&](const TextShape& s) {
     return s.text == text && SameFont(s.font, font);
   });
@@ -173,14 +172,14 @@ const TextShape& ShapeOf(const std::string& text, const DrawingFont& font) {
     // Qt's shaping is out of the processor's caches by the next frame, and
     // the first text a frame lays out costs ten times what those right after
     // it do: a score counting on is laid out a few steps ahead at once.
+    const std::string before = recent.empty() ? std::string() : recent.front().text;
     std::vector<TextShape> laidOut{LayOut(text, font)};
-    for (const std::string& next : TextsAhead(text, asked, kTextsLaidOutAhead))
+    for (const std::string& next : TextsAhead(text, before, kTextsLaidOutAhead))
       laidOut.push_back(LayOut(next, font));
     recent.insert(recent.begin(), std::make_move_iterator(laidOut.begin()),
                   std::make_move_iterator(laidOut.end()));
     if (recent.size() > kTextsKept) recent.resize(kTextsKept);
   }
-  asked = text;
   return recent.front();
 }
 
