@@ -5,8 +5,6 @@
 #include "hall/HallStore.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "hall/ReplayFile.h"
@@ -24,15 +22,18 @@ enum class Got { Absent, Read, TooLong, Unreadable };
 
 // The file's bytes, up to a limit no file of ours reaches.
 Got ReadLimited(const std::string& path, std::string& bytes) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) return Got::Absent;
-  if (!fs::is_regular_file(status)) return Got::Unreadable;
-  if (fs::file_size(path, ec) > kMaxReplayBytes || ec) return ec ? Got::Unreadable : Got::TooLong;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Got::Unreadable;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.bad() ? Got::Unreadable : Got::Read;
+  switch (platform::ReadFileUpTo(path, kMaxReplayBytes, bytes)) {
+    case platform::FileRead::Read:
+      return Got::Read;
+    case platform::FileRead::Absent:
+      return Got::Absent;
+    case platform::FileRead::TooLong:
+      return Got::TooLong;
+    case platform::FileRead::NotAFile:
+    case platform::FileRead::Unreadable:
+      break;
+  }
+  return Got::Unreadable;
 }
 
 void Append(std::string& problems, const std::string& problem) {

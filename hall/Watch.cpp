@@ -146,8 +146,16 @@ void Watch::Ended() {
 
 namespace game {
 
+// The window's first activation starts the kept game. Later ones (the
+// viewer moving to the Hall of Fame window and back, the window manager
+// activating the window again) were no part of the game as it was played:
+// they would set a game the kept P holds running again.
 void ArenaOrWatch::Form_Activate() {
-  if (watch_ != nullptr) watch_->BeforeFirstFrame();
+  if (watch_ != nullptr) {
+    if (watchActivated_) return;
+    watchActivated_ = true;
+    watch_->BeforeFirstFrame();
+  }
   arena_.Form_Activate();
 }
 

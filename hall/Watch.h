@@ -86,7 +86,10 @@ class ArenaOrWatch final : public platform::FormEvents {
  public:
   explicit ArenaOrWatch(frmWorm& arena) : arena_(arena) {}
   // Null: the arena has the keys again.
-  void SetWatch(Watch* watch) { watch_ = watch; }
+  void SetWatch(Watch* watch) {
+    watch_ = watch;
+    watchActivated_ = false;
+  }
   Watch* CurrentWatch() const { return watch_; }
 
   void Form_Load() override { arena_.Form_Load(); }
@@ -100,6 +103,7 @@ class ArenaOrWatch final : public platform::FormEvents {
  private:
   frmWorm& arena_;
   Watch* watch_ = nullptr;
+  bool watchActivated_ = false;
 };
 
 }  // namespace game

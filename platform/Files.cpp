@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -106,6 +108,25 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+FileRead ReadFileUpTo(const std::string& path, std::size_t limit, std::string& bytes) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status))
+    return ec && ec != std::errc::no_such_file_or_directory ? FileRead::Unreadable
+                                                            : FileRead::Absent;
+  if (!fs::is_regular_file(status)) return FileRead::NotAFile;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return FileRead::Unreadable;
+  if (size > limit) return FileRead::TooLong;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return FileRead::Unreadable;
+  bytes.resize(limit + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return FileRead::Unreadable;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes.size() > limit ? FileRead::TooLong : FileRead::Read;
 }
 
 bool MakeUserFolder(const std::string& folder) {

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,14 @@ std::string UserCacheFolder(const UserEnvironment& user);
 // share/games/vortlebee under its own prefix and keeps each user's scores in
 // that user's data folder ($XDG_DATA_HOME/vortlebee, ~/.local/share/vortlebee).
 GameFolders FindGameFolders(const std::string& executableFolder, const UserEnvironment& user);
+
+enum class FileRead { Read, Absent, NotAFile, TooLong, Unreadable };
+
+// Reads a whole file of at most `limit` bytes into bytes. Only a regular file
+// is opened: a pipe would block the reader for ever, a device never end. Its
+// size is looked at before anything is read, and no more than limit bytes
+// are read even when it grows meanwhile.
+FileRead ReadFileUpTo(const std::string& path, std::size_t limit, std::string& bytes);
 
 // Makes folder and every missing folder above it, each open to the user
 // alone (0700). True when folder is a folder afterwards.

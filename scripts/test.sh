@@ -32,6 +32,8 @@ bash scripts/check-package.sh build
 bash scripts/check-wayland.sh build
 # Held arrows on a real X server, with its autorepeat.
 bash scripts/check-held-keys.sh build
+# Start pressed at once on a real X server, with its window manager's late notices.
+bash scripts/check-quick-start.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTLEBEE_SANITIZE=ON \
   -DVORTLEBEE_TESTS=ON -DVORTLEBEE_BENCH=OFF

@@ -152,13 +152,19 @@ bool Simulation::ReadInteractive() {
   return true;
 }
 
+// Every event due is delivered in one pass, however many a frame has, as a
+// kept game watched in the window hands them over. A key that paused the
+// game ends the pass: the rest come from the next pass of the event loop,
+// where a player's P that goes on again came from.
 void Simulation::OnPumpPass() {
-  if (!end_.empty() || script_.empty()) return;
-  const ScriptEvent& next = script_.front();
-  if (static_cast<uint64_t>(next.frame) > Frame()) return;
-  const ScriptEvent e = next;
-  script_.pop_front();
-  Deliver(e);
+  while (end_.empty() && !script_.empty() &&
+         static_cast<uint64_t>(script_.front().frame) <= Frame()) {
+    const ScriptEvent e = script_.front();
+    script_.pop_front();
+    const bool wasRunning = arena->State().running;
+    Deliver(e);
+    if (wasRunning && !arena->State().running) return;
+  }
 }
 
 void Simulation::Deliver(const ScriptEvent& e) {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <sstream>
 
+#include "hall/ReplayFile.h"
+#include "platform/Files.h"
 #include "platform/SaveFailures.h"
 #include "sim/ReplayCheck.h"
 #include "sim/Simulation.h"
@@ -50,6 +52,24 @@ std::optional<std::string> ReadWhole(const std::string& file) {
   return text.str();
 }
 
+// Why a replay file is not read, if it is not: the game reads no pipe, no
+// device and nothing longer than a replay can be, and neither does the driver.
+std::optional<std::string> ReplayRefusal(const std::string& file, std::string& text) {
+  switch (platform::ReadFileUpTo(file, game::kMaxReplayBytes, text)) {
+    case platform::FileRead::Read:
+      return std::nullopt;
+    case platform::FileRead::Absent:
+      return "no such replay " + file;
+    case platform::FileRead::NotAFile:
+      return "cannot read replay " + file + ": it is not a file (a folder, a pipe or a device)";
+    case platform::FileRead::TooLong:
+      return "cannot read replay " + file + ": it is too long for a replay";
+    case platform::FileRead::Unreadable:
+      break;
+  }
+  return "cannot read replay " + file;
+}
+
 bool WritePng(const platform::Surface& buffer, const std::string& file) {
   const QImage image(reinterpret_cast<const uchar*>(buffer.Bits()), buffer.Width(), buffer.Height(),
                      buffer.Width() * 4, QImage::Format_RGB32);
@@ -78,9 +98,9 @@ int main(int argc, char** argv) {
   }
   std::optional<sim::ReplayGame> replay;
   if (!options.replay.empty()) {
-    const auto text = ReadWhole(options.replay);
-    if (!text) return Fail("cannot read replay " + options.replay);
-    auto loaded = sim::LoadReplay(options, *text);
+    std::string text;
+    if (const auto refused = ReplayRefusal(options.replay, text)) return Fail(*refused);
+    auto loaded = sim::LoadReplay(options, text);
     if (!loaded.value) return Fail(options.replay + ": " + loaded.error);
     replay = std::move(loaded.value);
     options = replay->options;

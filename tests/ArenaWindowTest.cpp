@@ -571,6 +571,30 @@ TEST_F(SmallArenaWindow, AtEveryZoomEveryArenaPixelIsAnEqualBlock) {
   }
 }
 
+// A zoom kept from a larger screen, or set before the game's arena had its
+// size, is more than this screen holds: the window shows the largest zoom at
+// which it fits, and never grows past the screen.
+TEST_F(RealArenaWindow, AZoomTooLargeForTheScreenShowsTheLargestThatFits) {
+  window.SetZoom(platform::QtArenaWindow::kMaxZoom);  // as the program starts, with no arena yet
+  MakeArena(game::kStandard);
+  settings.arenaSize = 2;  // the largest arena
+  std::optional<QSize> shown;
+  arena->onFrameShown = [&] {
+    if (!shown) shown = window.Widget().size();
+    if (arena->FramesRun() >= 3) arena->State().running = false;
+  };
+  PlayFrames(*arena, window, 3);
+  ASSERT_TRUE(shown);
+  const QSize room = window.Widget().screen()->availableGeometry().size();
+  EXPECT_LE(shown->width(), room.width());
+  EXPECT_LE(shown->height(), room.height());
+  const QSize device = room * RatioOf(window);
+  const int fits = platform::FittingZoom(ArenaOf(window).width(), ArenaOf(window).height(),
+                                         device.width(), device.height());
+  EXPECT_EQ(window.Zoom(), fits);
+  EXPECT_EQ(*shown, ClientFor(ArenaOf(window), fits, RatioOf(window)));
+}
+
 // Shrinking and a level end at zoom 2: the window is always the rules' size
 // times two.
 TEST_F(RealArenaWindow, ShrinkingAndALevelEndSizeTheWindowTimesTheZoom) {

@@ -97,6 +97,24 @@ TEST_F(FormActivation, AMessageBoxOrAnotherApplicationDoesNot) {
   EXPECT_EQ(menu.activations, 1);
 }
 
+// The window manager's notices come when it gets to them: on a busy X server
+// the menu's own notice can come after Start has hidden it, and an
+// activation queued when it was shown can be run after that too. A hidden
+// window is not active: its form hears nothing, and the window the player
+// does look at is not activated again by coming back from it.
+TEST_F(FormActivation, AWindowHiddenSinceHearsNoActivate) {
+  menuHost.Show();
+  helpHost.Show();  // Start shows the arena window...
+  menuHost.Hide();  // ... and hides the menu, before either activation ran
+  Settle();
+  EXPECT_EQ(menu.activations, 0) << "the activation queued by the showing ran once hidden";
+  ASSERT_EQ(help.activations, 1);
+  Activate(menuWidget);  // the late notice of the menu's showing
+  EXPECT_EQ(menu.activations, 0) << "a late notice activated the hidden menu";
+  Activate(helpWidget);  // the window manager turns to the arena window
+  EXPECT_EQ(help.activations, 1) << "the arena window was activated again";
+}
+
 TEST_F(FormActivation, UnloadRunsItsHandlerOnceAndTheCloseBoxUnloads) {
   menuHost.Show();
   QApplication::processEvents();

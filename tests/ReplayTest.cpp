@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "soak/Player.h"
 #include "tests/BufferHash.h"
 #include "tests/MenuOptions.h"
+#include "tests/ShortGame.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -148,5 +150,34 @@ INSTANTIATE_TEST_SUITE_P(EveryGameType, KeptGames,
                                            Case{"Survival", 5, 0, 0, 1, 1, 17, 3000},
                                            Case{"SurvivalHard", 5, 3, 2, 2, 2, 19, 3000}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Many keys handled after one frame: a frame takes them all, however many,
+// as the watch in the window hands them over. Eleven taps of Left before a
+// frame with no turn held leave the worm as it was, so the game must play
+// as if they were not there; a driver that put some of them off to the next
+// frame would turn the worm there.
+TEST(KeptGamesWithManyKeysInAFrame, PlayAsTheGameWithoutThem) {
+  TempFolder played, plain, crowded;
+  const GameRecord kept = testing_support::ShortSurvivalGame(played.Path().string());
+  std::string difference;
+  const Outcome without = PlayBack(game::ReplayText(kept), plain.Path().string(), difference);
+  ASSERT_EQ(difference, "");
+
+  GameRecord tapped = kept;
+  constexpr uint64_t kFrame = 10;  // the worm turns only from frame 20
+  auto at = std::find_if(tapped.events.begin(), tapped.events.end(),
+                         [](const game::RecordedEvent& e) { return e.frame > kFrame; });
+  for (int tap = 0; tap < 11; ++tap) {
+    constexpr auto kLeft = static_cast<uint32_t>(platform::kKeyLeft);
+    at = tapped.events.insert(at, {game::RecordedEvent::Down, kFrame, kLeft});
+    at = tapped.events.insert(at + 1, {game::RecordedEvent::Up, kFrame, kLeft});
+    ++at;
+  }
+  const Outcome with = PlayBack(game::ReplayText(tapped), crowded.Path().string(), difference);
+  EXPECT_EQ(difference, "");
+  EXPECT_EQ(with.end, without.end);
+  EXPECT_EQ(with.score, without.score);
+  EXPECT_EQ(with.bufferHash, without.bufferHash);
+}
 
 }  // namespace

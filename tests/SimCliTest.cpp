@@ -6,13 +6,17 @@
 // interactive mode and the lines it prints.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "hall/ReplayFile.h"
 #include "menu/Storage.h"
 #include "platform/Random.h"
 #include "platform/doubles/Doubles.h"
@@ -337,5 +341,54 @@ TEST(SimCli, MInAnInteractiveLine) {
   EXPECT_TRUE(Contains(audio[0], "{\"frame\":0,\"music\":\"play\""));
   EXPECT_TRUE(Contains(audio[1], "{\"frame\":2,\"music\":\"stop\""));
 }
+
+// A file the driver is given to play that is no replay it can read is
+// refused at once, in one line, before anything of it is read: a pipe would
+// hold the driver for ever, a device never end, and a file longer than any
+// replay would be read whole into memory for nothing.
+struct RefusedReplay {
+  const char* name;
+  std::function<std::string(TempFolder&)> make;  // the path given
+  const char* says;
+};
+
+class RefusedReplays : public ::testing::TestWithParam<RefusedReplay> {};
+
+TEST_P(RefusedReplays, AreRefusedInOneLineWithoutBeingRead) {
+  TempFolder folder;
+  const std::string path = GetParam().make(folder);
+  const SimRun run = RunSim("--replay " + path);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+  EXPECT_TRUE(Contains(run.err, "vortlebee-sim: ")) << run.err;
+  EXPECT_TRUE(Contains(run.err, GetParam().says)) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotReplays, RefusedReplays,
+    ::testing::Values(
+        RefusedReplay{"Missing", [](TempFolder& f) { return f.File("none.txt"); },
+                      "no such replay"},
+        RefusedReplay{"AFolder", [](TempFolder& f) { return f.Path().string(); }, "not a file"},
+        RefusedReplay{"APipe",
+                      [](TempFolder& f) {
+                        const std::string fifo = f.File("pipe.txt");
+                        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                        return fifo;
+                      },
+                      "not a file"},
+        RefusedReplay{"ADevice", [](TempFolder&) { return std::string("/dev/zero"); },
+                      "not a file"},
+        RefusedReplay{
+            "LongerThanAnyReplay",
+            [](TempFolder& f) {
+              // Sparse: it takes no room on the disk.
+              const std::string big = f.FileHolding("big.txt", "Vortlebee replay\n");
+              EXPECT_EQ(truncate(big.c_str(), static_cast<off_t>(game::kMaxReplayBytes + 1)), 0);
+              return big;
+            },
+            "too long for a replay"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -250,6 +251,88 @@ TEST_F(KeptInTheRealProgram, AGamePlayedAfterAWatchEndsInTheMenu) {
   WaitForTheEnd(program.menuWindow);
   EXPECT_TRUE(program.menuWindow.isVisible());
   EXPECT_FALSE(program.hallWindow.isVisible()) << "the game ended in the Hall of Fame window";
+}
+
+// Whatever the viewer and the window manager do during a watch, the kept
+// game plays to its kept end. A game with a pause at its sixth frame is
+// watched again and again, each time disturbed at its fifteenth frame: a
+// late notice that the hidden menu window is active (its activation would
+// read the menu's buttons into the choices being watched), another
+// activation of the arena window while the viewer holds the watch (it would
+// set the held game running), the focus going to another program and back,
+// and keys pressed and released.
+struct Disturbance {
+  const char* name;
+  std::function<void()> now;
+  std::function<void()> aMomentLater;
+};
+
+class WatchDisturbed : public KeptInTheRealProgram {
+ protected:
+  static void NoticeActive(QWidget& window) {
+    QEvent notice(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &notice);
+  }
+  void ViewerPause() {
+    Press(Qt::Key_Space);
+    Release(Qt::Key_Space);
+  }
+};
+
+TEST_F(WatchDisturbed, TheKeptGamePlaysToItsKeptEnd) {
+  OpenMenu();
+  program.menuWindow.Group(OptionGroup::Speed).button(2)->click();
+  const Played played = Play({{6, [this] { PauseAWhile(); }},
+                              {10, [this] { Press(Qt::Key_Left); }},
+                              {18, [this] { Release(Qt::Key_Left); }}});
+  const auto kept = LastKept();
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(Presses(*kept, platform::kKeyP), 2);
+
+  const Disturbance disturbances[] = {
+      {"a late notice to the hidden menu",
+       [this] {
+         NoticeActive(program.menuWindow);
+         NoticeActive(program.arenaWindow.Widget());
+       },
+       nullptr},
+      {"another activation while the viewer holds it",
+       [this] {
+         ViewerPause();
+         program.arenaEvents.Form_Activate();
+       },
+       [this] { ViewerPause(); }},
+      {"the focus away and back", [this] { program.arenaEvents.Form_AppDeactivate(); },
+       [this] { ViewerPause(); }},
+      {"keys pressed and released",
+       [this] {
+         Press(Qt::Key_Left);
+         Press(Qt::Key_M);
+         Press(Qt::Key_F1);
+         Release(Qt::Key_Left);
+       },
+       [this] { Release(Qt::Key_M); }},
+  };
+  for (const Disturbance& d : disturbances) {
+    SCOPED_TRACE(d.name);
+    bool disturbed = false;
+    QTimer disturber;
+    disturber.setInterval(1);
+    QObject::connect(&disturber, &QTimer::timeout, [&] {
+      if (disturbed || program.arena.GameFrames() < 15) return;
+      disturbed = true;
+      d.now();
+      if (d.aMomentLater) QTimer::singleShot(60, d.aMomentLater);
+    });
+    program.Watch(*kept, &program.menuWindow.Host());
+    disturber.start();
+    const Played watched = WaitForTheEnd(program.menuWindow);
+    disturber.stop();
+    EXPECT_TRUE(disturbed);
+    EXPECT_EQ(watched.hash, played.hash);
+    EXPECT_EQ(watched.length, played.length);
+    EXPECT_EQ(program.settings.speed, 2) << "the menu's choices came back after the watch";
+  }
 }
 
 // A game of each type played in the real program at eight times the pace:

@@ -210,14 +210,19 @@ const Backdrop& QtArenaWindow::BackdropNow() const {
   return fullScreen_ ? kFullScreenBackdrop : background_;
 }
 
-void QtArenaWindow::SetZoom(int zoom) {
+// The largest zoom at which the arena's window fits in the room the desktop
+// leaves on the screen.
+int QtArenaWindow::MostZoomForTheScreen() {
   const QScreen* screen = widget_->screen();
   const QSize room = Times(screen != nullptr ? screen->availableGeometry().size() : ScreenSize(),
                            DevicePixelRatio());
   const QSize arena = ArenaSize();
-  const int most =
-      std::min(kMaxZoom, FittingZoom(arena.width(), arena.height(), room.width(), room.height()));
-  zoom_ = std::clamp(zoom, 1, std::max(1, most));
+  return std::min(kMaxZoom,
+                  FittingZoom(arena.width(), arena.height(), room.width(), room.height()));
+}
+
+void QtArenaWindow::SetZoom(int zoom) {
+  zoom_ = std::clamp(zoom, 1, std::max(1, MostZoomForTheScreen()));
   if (fullScreen_) return;
   resizePending_ = true;
   ShowAgain();
@@ -489,6 +494,10 @@ void QtArenaWindow::ApplySize() {
   if (!resizePending_) return;
   resizePending_ = false;
   if (fullScreen_) return;
+  // A zoom chosen before the game's arena had its size (or on a larger
+  // screen) may be too large for this arena here: the largest that fits is
+  // shown; scores.ini keeps the zoom the player chose.
+  zoom_ = std::min(zoom_, MostZoomForTheScreen());
   widget_->setFixedSize(ClientSize());
   if (onGeometryAsked) onGeometryAsked();
 }

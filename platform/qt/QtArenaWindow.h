@@ -109,6 +109,7 @@ class QtArenaWindow final : public ArenaWindow {
   // Makes the window a full screen.
   void FillScreen();
   int ShownZoom() const;
+  int MostZoomForTheScreen();
   const Backdrop& BackdropNow() const;
   void TakeRealPosition();
   void AnchorPicture();

@@ -119,14 +119,21 @@ void QtFormHost::QueueActivate() {
   QTimer::singleShot(0, &widget_, [this, alive] {
     if (!alive || queuedActivations_ == 0) return;  // it ran before a click
     --queuedActivations_;
-    if (loaded_) events_.Form_Activate();
+    RunActivate();
   });
+}
+
+// A window hidden since its activation was queued is no longer the one the
+// player looks at: the menu hidden by Start must not read its buttons again
+// into the game's choices, after the game's setup has raised its speed.
+void QtFormHost::RunActivate() {
+  if (loaded_ && widget_.isVisible()) events_.Form_Activate();
 }
 
 void QtFormHost::ActivateIfQueued() {
   while (queuedActivations_ > 0) {
     --queuedActivations_;
-    if (loaded_) events_.Form_Activate();
+    RunActivate();
   }
 }
 
@@ -180,7 +187,9 @@ bool QtFormHost::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &widget_) return false;
   switch (event->type()) {
     case QEvent::WindowActivate:
-      if (lastActiveForm != this) {
+      // The window manager's notice can come late, when the window has been
+      // hidden already: a hidden window is not active.
+      if (lastActiveForm != this && widget_.isVisible()) {
         const bool cameFromOurs = lastActiveForm != nullptr;
         lastActiveForm = this;
         if (cameFromOurs && loaded_) QueueActivate();

@@ -75,6 +75,7 @@ class QtFormHost : public QObject, public FormWindow {
 
  private:
   void QueueActivate();
+  void RunActivate();
   // A key's press as it came (nativeKey: the window system's code for it).
   struct Press {
     Qt::KeyboardModifiers modifiers;
