@@ -50,6 +50,11 @@ GameFolders FindGameFolders(const std::string& executableFolder, const UserEnvir
 // alone (0700). True when folder is a folder afterwards.
 bool MakeUserFolder(const std::string& folder);
 
+// Renames from as to, never over something already there: false with errno
+// EEXIST then, and from stays as it was. Where the file system can't rename
+// that way, a hard link and an unlink do it; where it has neither, false.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to);
+
 // Writes all of bytes at the file's offset, going on after a short count or
 // an interrupted call. False when the system refused them.
 bool WriteAll(int fd, std::string_view bytes);
