@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/KeptFile.h"
+#include "platform/WholeNumber.h"
 
 namespace game {
 
@@ -65,6 +66,19 @@ bool AddNamedInSetAside(const std::string& file, std::set<std::string>& names) {
     if (key == "replay") names.emplace(trimmed(std::string_view(line).substr(equals + 1)));
   }
   return !in.bad();
+}
+
+// A name FreshReplayName gives: "type5-12.txt". A replay of another name in
+// the folder was put there by the player, not left by a copy of the game.
+bool IsHallReplayName(std::string_view name) {
+  constexpr std::string_view kStart = "type", kEnd = ".txt";
+  if (name.size() <= kStart.size() + kEnd.size() || name.substr(0, kStart.size()) != kStart ||
+      name.substr(name.size() - kEnd.size()) != kEnd)
+    return false;
+  name = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  const std::size_t dash = name.find('-');
+  return dash != std::string_view::npos && num::WholeNumber<int32_t>(name.substr(0, dash)) &&
+         num::WholeNumber<int32_t>(name.substr(dash + 1));
 }
 
 bool IsRegularFile(const fs::directory_entry& entry) {
@@ -221,8 +235,8 @@ bool HallStore::RemoveLeftovers() const {
                                [](const std::string& of) { return IsReplayName(of); });
 
     // With the lock held, no copy is between writing a new entry's replay and
-    // renaming the hall that names it: a replay no entry names was left by a
-    // copy killed there, or by an entry removed by hand. Only when the hall
+    // renaming the hall that names it: a hall replay no entry names was left
+    // by a copy killed there, or by an entry removed by hand. Only when the hall
     // reads as one: a hall that does not is set aside, its entries with it.
     std::string bytes;
     const Got got = ReadLimited(HallFile(), bytes);
@@ -240,8 +254,7 @@ bool HallStore::RemoveLeftovers() const {
     if (ec) return;
     for (const fs::directory_entry& entry : fs::directory_iterator(ReplayFolder(), ec)) {
       const std::string name = entry.path().filename().string();
-      if (IsReplayName(name) && name.rfind("last.", 0) != 0 && named.count(name) == 0 &&
-          IsRegularFile(entry))
+      if (IsHallReplayName(name) && named.count(name) == 0 && IsRegularFile(entry))
         fs::remove(entry.path(), ec);
     }
   });

@@ -39,8 +39,9 @@ class HallStore {
   std::string Keep(const GameRecord& record) const;
   // Removes what copies of the game killed while saving left in the settings
   // folder: new files of scores.ini, hall.ini and the replays never renamed
-  // into place, and replays that no entry names (other than the last game's;
-  // a hall set aside keeps those it named). Done only while no other copy
+  // into place, and hall replays (typeN-K.txt) that no entry names (a hall
+  // set aside keeps those it named; the last game and the player's own files
+  // stay). Done only while no other copy
   // holds hall.ini, and never to a new file whose copy still runs. True when
   // it was done.
   bool RemoveLeftovers() const;

@@ -32,8 +32,8 @@ std::string& FolderMadeOnFirstWrite() {
   return folder;
 }
 
-// Where a symbolic link leads, when it leads out of the folder it is in
-// (over any number of links); nothing when it leads nowhere else.
+// Where a symbolic link leads, when that is out of the folder the link is in
+// (over any number of links); nothing for a link that stays in it, or no link.
 std::optional<fs::path> LinkOutOfItsFolder(const std::string& path) {
   std::error_code ec;
   if (!fs::is_symlink(fs::symlink_status(path, ec))) return std::nullopt;

@@ -175,6 +175,8 @@ class LeftoversAtStart : public ::testing::Test {
         {"ReplaySetAside", "replays/type5-5.txt.damaged", false},
         {"AFileNotAReplay", "replays/notes.md", false},
         {"AnotherLastGame", "replays/last.old.txt", false},
+        {"APlayersOwnReplay", "replays/best-run.txt", false},
+        {"NotAHallReplayName", "replays/type5-x.txt", false},
     };
   }
 
