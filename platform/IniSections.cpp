@@ -25,7 +25,8 @@ std::optional<std::vector<IniSection>> ReadIniSections(std::string_view text) {
     IniSection read{section.pItem, {}};
     CSimpleIniA::TNamesDepend keys;
     ini.GetAllKeys(section.pItem, keys);
-    if (ini.GetSectionSize(section.pItem) != static_cast<int>(keys.size())) return std::nullopt;
+    const CSimpleIniA::TKeyVal* all = ini.GetSection(section.pItem);
+    if (all != nullptr && all->size() != keys.size()) return std::nullopt;
     keys.sort(CSimpleIniA::Entry::LoadOrder());
     for (const auto& key : keys) {
       const char* value = ini.GetValue(section.pItem, key.pItem);
