@@ -70,6 +70,8 @@ GameApp::GameApp()
   QApplication::setDesktopFileName(QStringLiteral(VORTLEBEE_APP_ID));
   QApplication::setWindowIcon(ui::ProgramIcon());
   if (folders.settingsMadeOnWrite) platform::SetFolderMadeOnFirstWrite(folders.settings);
+  // What a copy killed while saving left behind goes before this one saves.
+  game::HallStore(folders.settings).RemoveLeftovers();
   random.Randomize();
   arenaWindow.SetEvents(arenaEvents);
   arenaWindow.SetControls(controls);

@@ -4,6 +4,7 @@
 
 #include "hall/HallOfFame.h"
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -153,6 +154,12 @@ std::optional<Hall> ReadHall(std::string_view text) {
     if (!entry || (!entries.empty() && entries.back().score < entry->score)) return std::nullopt;
     entries.push_back(*entry);
   }
+  // Text with no entry in it is another file under our name (a diary, a
+  // half-written header, comments alone), unless it is the hall this game
+  // writes when it has none: it is not read as an empty hall, which the next
+  // game kept would write over.
+  const bool none = std::all_of(hall.begin(), hall.end(), [](const auto& e) { return e.empty(); });
+  if (none && !text.empty() && text != HallText(Hall{})) return std::nullopt;
   return hall;
 }
 

@@ -67,7 +67,8 @@ std::vector<HallEntry> Enter(std::vector<HallEntry>& entries, HallEntry entry);
 bool IsReplayName(std::string_view name);
 
 std::string HallText(const Hall& hall);
-// Nothing when the text is not a hall of fame this program wrote.
+// Nothing when the text is not a hall of fame this program wrote. Empty text
+// is an empty hall; other text with no entry in it is not a hall.
 std::optional<Hall> ReadHall(std::string_view text);
 
 }  // namespace game

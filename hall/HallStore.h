@@ -37,6 +37,14 @@ class HallStore {
   // reading to its writing, so a game another copy keeps meanwhile waits and
   // is not lost. Returns the problems met, one line each; empty when none.
   std::string Keep(const GameRecord& record) const;
+  // Removes what copies of the game killed while saving left in the settings
+  // folder: new files of scores.ini, hall.ini and the replays never renamed
+  // into place, and hall replays (typeN-K.txt) that no entry names (a hall
+  // set aside keeps those it named; the last game and the player's own files
+  // stay). Done only while no other copy
+  // holds hall.ini, and never to a new file whose copy still runs. True when
+  // it was done.
+  bool RemoveLeftovers() const;
   // Gives the entry at `place` (from 0) of a game type another name.
   std::string Rename(int32_t gameType, std::size_t place, const std::string& name) const;
   // A replay file's record; a file in the replays folder that is not one is

@@ -4,12 +4,15 @@
 
 #include "platform/Files.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,11 +125,29 @@ FileRead ReadFileUpTo(const std::string& path, std::size_t limit, std::string& b
   if (size > limit) return FileRead::TooLong;
   std::ifstream in(path, std::ios::binary);
   if (!in) return FileRead::Unreadable;
-  bytes.resize(limit + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return FileRead::Unreadable;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes.size() > limit ? FileRead::TooLong : FileRead::Read;
+  bytes.clear();
+  bytes.reserve(static_cast<std::size_t>(size));
+  std::array<char, 65536> chunk{};
+  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > limit) return FileRead::TooLong;
+  }
+  return in.bad() ? FileRead::Unreadable : FileRead::Read;
+}
+
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that can't be asked not to replace: the link is refused
+  // when the name is taken, and the old name goes only once the new one holds.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    errno = error;
+    return false;
+  }
+  return true;
 }
 
 bool MakeUserFolder(const std::string& folder) {

@@ -59,6 +59,11 @@ FileRead ReadFileUpTo(const std::string& path, std::size_t limit, std::string& b
 // alone (0700). True when folder is a folder afterwards.
 bool MakeUserFolder(const std::string& folder);
 
+// Renames from as to, never over something already there: false with errno
+// EEXIST then, and from stays as it was. Where the file system can't rename
+// that way, a hard link and an unlink do it; where it has neither, false.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to);
+
 // Writes all of bytes at the file's offset, going on after a short count or
 // an interrupted call. False when the system refused them.
 bool WriteAll(int fd, std::string_view bytes);

@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "platform/KeptFile.h"
+#include "platform/WholeNumber.h"
 
 // SimpleIni in its byte-for-byte form: no character conversion, so every byte
 // of a value comes back exactly as it is stored. The library is used from
@@ -14,6 +15,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -190,13 +193,15 @@ std::optional<std::string> WithValue(std::string_view text, std::string_view sec
   return result;
 }
 
+constexpr std::string_view kNewFileMark = ".new-";
+
 std::string WriteBeside(const std::string& file, std::string_view bytes) {
   static std::atomic<unsigned> serial{0};
   struct stat old {};
   const bool hadFile = ::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name =
-        file + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1));
+    const std::string name = file + std::string(kNewFileMark) + std::to_string(::getpid()) + "-" +
+                             std::to_string(serial.fetch_add(1));
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -230,6 +235,21 @@ bool ReplaceWith(const std::string& newFile, const std::string& file) {
     ::close(dir);
   }
   return true;
+}
+
+std::optional<std::string> LeftByGoneCopy(std::string_view newFileName) {
+  const std::size_t mark = newFileName.rfind(kNewFileMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view numbers = newFileName.substr(mark + kNewFileMark.size());
+  const std::size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const auto pid =
+      num::WholeNumberIn<pid_t>(numbers.substr(0, dash), 1, std::numeric_limits<pid_t>::max());
+  const auto serial = num::WholeNumber<unsigned>(numbers.substr(dash + 1));
+  if (!pid || !serial || *pid == ::getpid()) return std::nullopt;
+  // A process that is there, even one not ours to signal, may be writing it.
+  if (::kill(*pid, 0) == 0 || errno != ESRCH) return std::nullopt;
+  return std::string(newFileName.substr(0, mark));
 }
 
 }  // namespace ini

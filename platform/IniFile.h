@@ -71,6 +71,12 @@ std::optional<std::string> WithValue(std::string_view text, std::string_view sec
 std::string WriteBeside(const std::string& file, std::string_view bytes);
 bool ReplaceWith(const std::string& newFile, const std::string& file);
 
+// The name of the file that a new file of this name was to replace, when
+// WriteBeside made it in a copy of the game that no longer runs (one killed
+// before the rename left it); nothing when it is not such a file, or when its
+// copy may still be writing it (a running process, or this one).
+std::optional<std::string> LeftByGoneCopy(std::string_view newFileName);
+
 }  // namespace ini
 
 }  // namespace platform

@@ -13,7 +13,9 @@ namespace platform {
 
 std::optional<std::vector<IniSection>> ReadIniSections(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return std::nullopt;
-  CSimpleIniA ini(/*a_bIsUtf8=*/false, /*a_bMultiKey=*/false, /*a_bMultiLine=*/false);
+  // Every value kept, so that one given twice (in a section repeated, say) is
+  // seen rather than silently put over the first.
+  CSimpleIniA ini(/*a_bIsUtf8=*/false, /*a_bMultiKey=*/true, /*a_bMultiLine=*/false);
   if (ini.LoadData(text.data(), text.size()) < 0) return std::nullopt;
   CSimpleIniA::TNamesDepend sections;
   ini.GetAllSections(sections);
@@ -23,6 +25,8 @@ std::optional<std::vector<IniSection>> ReadIniSections(std::string_view text) {
     IniSection read{section.pItem, {}};
     CSimpleIniA::TNamesDepend keys;
     ini.GetAllKeys(section.pItem, keys);
+    const CSimpleIniA::TKeyVal* all = ini.GetSection(section.pItem);
+    if (all != nullptr && all->size() != keys.size()) return std::nullopt;
     keys.sort(CSimpleIniA::Entry::LoadOrder());
     for (const auto& key : keys) {
       const char* value = ini.GetValue(section.pItem, key.pItem);

@@ -21,7 +21,8 @@ struct IniSection {
 };
 
 // The sections in file order; nothing when the text can't be read whole (a
-// NUL byte, or text SimpleIni refuses).
+// NUL byte, text SimpleIni refuses, or a key given twice in a section, which
+// a repeated section also does: one of its values would be lost).
 std::optional<std::vector<IniSection>> ReadIniSections(std::string_view text);
 
 }  // namespace platform

@@ -32,14 +32,33 @@ std::string& FolderMadeOnFirstWrite() {
   return folder;
 }
 
+// Where a symbolic link leads, when that is out of the folder the link is in
+// (over any number of links); nothing for a link that stays in it, or no link.
+std::optional<fs::path> LinkOutOfItsFolder(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return std::nullopt;
+  const fs::path target = fs::weakly_canonical(path, ec);
+  if (ec) return std::nullopt;  // a loop: renaming over it replaces the link
+  const fs::path parent = fs::path(path).parent_path();
+  const fs::path folder = fs::weakly_canonical(parent.empty() ? fs::path(".") : parent, ec);
+  if (!ec && target.parent_path() == folder) return std::nullopt;
+  return target;
+}
+
 // The file a change must replace: where a symbolic link leads, so that the
-// link itself stays.
-std::string WriteTarget(const std::string& file) {
+// link itself stays; nothing when that is out of the link's own folder. The
+// game writes only in its folder: following the link would overwrite a file
+// elsewhere and leave the lock and new files beside it, and replacing the link
+// would cut off, unasked, a file the player linked on purpose.
+std::optional<std::string> WriteTarget(const std::string& file) {
+  if (LinkOutOfItsFolder(file)) return std::nullopt;
   std::error_code ec;
   if (!fs::is_symlink(fs::symlink_status(file, ec))) return file;
   const fs::path target = fs::weakly_canonical(file, ec);
   return ec ? file : target.string();
 }
+
+constexpr const char* kLinkOutReason = "a link there leads out of the folder";
 
 std::string FolderOf(const std::string& file) {
   const std::string folder = fs::path(file).parent_path().string();
@@ -134,15 +153,27 @@ bool ChangeUnderLock(const std::string& target, const FileChange& change) {
 }  // namespace
 
 bool ChangeKeptFile(const std::string& file, const FileChange& change) {
-  const std::string target = WriteTarget(file);
+  const std::optional<std::string> target = WriteTarget(file);
+  if (!target) return Failed(file, kLinkOutReason);
   // A file that needs no change is left alone, lock and all.
-  const FileText before = ReadKeptFile(target);
+  const FileText before = ReadKeptFile(*target);
   if (before.state != FileState::kUnreadable && !change(before.bytes)) return true;
-  return ChangeUnderLock(target, change);
+  return ChangeUnderLock(*target, change);
 }
 
 bool ChangeKeptFileOnce(const std::string& file, const FileChange& change) {
-  return ChangeUnderLock(WriteTarget(file), change);
+  const std::optional<std::string> target = WriteTarget(file);
+  if (!target) return Failed(file, kLinkOutReason);
+  return ChangeUnderLock(*target, change);
+}
+
+bool WhileNoOtherCopyHolds(const std::string& file, const std::function<void()>& work) {
+  const std::optional<std::string> target = WriteTarget(file);
+  if (!target) return false;
+  QLockFile lock(QString::fromStdString(*target + ".lock"));
+  if (!lock.tryLock(0)) return false;
+  work();
+  return true;
 }
 
 bool WriteWholeFile(const std::string& file, std::string_view bytes) {
@@ -156,9 +187,12 @@ bool MakeSubfolder(const std::string& folder) {
   const std::string& madeOnWrite = FolderMadeOnFirstWrite();
   if (!madeOnWrite.empty() && fs::path(folder).parent_path() == fs::path(madeOnWrite))
     MakeUserFolder(madeOnWrite);
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    return Failed(folder, SaveFailureReason(errno));
+  if (LinkOutOfItsFolder(folder)) return Failed(folder, kLinkOutReason);
   std::error_code ec;
-  return fs::is_directory(folder, ec);
+  if (!fs::is_directory(folder, ec)) return Failed(folder, SaveFailureReason(ENOTDIR));
+  return true;
 }
 
 }  // namespace platform

@@ -37,7 +37,8 @@ using FileChange = std::function<std::optional<std::string>(const std::string& b
 // How long a change waits for another copy to let go of the file.
 inline constexpr int kLockWaitMs = 1000;
 
-// Applies change to file (to where it leads when it is a symbolic link).
+// Applies change to file (to where it leads when it is a symbolic link to a
+// file in the same folder; a link that leads out of its folder is refused).
 // True when the file holds the change afterwards, or needed none; false when
 // it could not be saved, which has then been said. A file that is there but
 // can't be read is never replaced: its content would be lost.
@@ -52,8 +53,14 @@ bool ChangeKeptFileOnce(const std::string& file, const FileChange& change);
 // here.
 bool WriteWholeFile(const std::string& file, std::string_view bytes);
 // Makes a folder inside a folder that is there (or is the settings folder
-// made on first write, which is made first). True when it is there afterwards.
+// made on first write, which is made first). True when it is there afterwards,
+// a folder and not a link out of its parent; false when not, which has then
+// been said as a failed save.
 bool MakeSubfolder(const std::string& folder);
+
+// Does work holding file's lock, as a change would, when no other copy of
+// the game holds it at this moment; true then. Never waits.
+bool WhileNoOtherCopyHolds(const std::string& file, const std::function<void()>& work);
 
 // The one folder that a change makes first when it is missing (with its
 // missing parents, open to the user alone): the per-user settings folder,

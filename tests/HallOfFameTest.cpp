@@ -117,6 +117,21 @@ TEST(HallOfFame, ARenameKeepsTheNameOnOneLine) {
   EXPECT_NE(store.Rename(game::kDaggarDrop, 1, "nobody"), "");
 }
 
+// One entry of hall.ini, as the game writes it.
+std::string Entry(int type, int place, int score, const std::string& replay) {
+  return "[" + std::to_string(type) + "." + std::to_string(place) + "]\nname=n" +
+         std::to_string(place) + "\nscore=" + std::to_string(score) +
+         "\nlevel=1\nlength=10\ndate=d\nspeed=1\nsize=1\ndifficulty=1\ncontrol=1\n"
+         "multiplier=1\nreplay=" +
+         replay + "\n";
+}
+
+std::string ManyCommentLines() {
+  std::string text;
+  for (int n = 0; n < 50000; ++n) text += "; line " + std::to_string(n) + " of my notes\n";
+  return text;
+}
+
 struct DamagedHall {
   const char* label;
   std::string bytes;
@@ -139,18 +154,47 @@ TEST_P(DamagedHallFile, IsSetAsideOnceAndANewOneBegun) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotOurs, DamagedHallFile,
-    ::testing::Values(DamagedHall{"Foreign", "[GEN]\nDIF=1\n"},
-                      DamagedHall{"PlaceGap",
-                                  "[0.2]\nname=a\nscore=1\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
-                                  "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=a.txt\n"},
-                      DamagedHall{
-                          "ReplayOutsideTheFolder",
-                          "[0.1]\nname=a\nscore=1\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
-                          "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=../../x.txt\n"},
-                      DamagedHall{"ScoreNotANumber",
-                                  "[0.1]\nname=a\nscore=lots\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
-                                  "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=a.txt\n"},
-                      DamagedHall{"NulByte", std::string("[0.1]\nname=a\0b\n", 15)}),
+    ::testing::Values(
+        DamagedHall{"Foreign", "[GEN]\nDIF=1\n"},
+        DamagedHall{"PlaceGap",
+                    "[0.2]\nname=a\nscore=1\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
+                    "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=a.txt\n"},
+        DamagedHall{"ReplayOutsideTheFolder",
+                    "[0.1]\nname=a\nscore=1\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
+                    "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=../../x.txt\n"},
+        DamagedHall{"ScoreNotANumber",
+                    "[0.1]\nname=a\nscore=lots\nlevel=1\nlength=1\ndate=d\nspeed=1\n"
+                    "size=1\ndifficulty=1\ncontrol=1\nmultiplier=1\nreplay=a.txt\n"},
+        DamagedHall{"NulByte", std::string("[0.1]\nname=a\0b\n", 15)},
+        // Text with no entry at all is another file under our name.
+        DamagedHall{"Diary", "this is my diary\nline two\n"},
+        DamagedHall{"OnlyAComment", "; only a comment"}, DamagedHall{"HalfAHeader", "[5.1"},
+        DamagedHall{"ManyCommentLines", ManyCommentLines()}, DamagedHall{"BlankLines", "\n\n"},
+        // The second would be put over the first and lost.
+        DamagedHall{"RepeatedPlace", Entry(5, 1, 30, "a.txt") + Entry(5, 1, 20, "b.txt")},
+        DamagedHall{"RepeatedKey", Entry(5, 1, 30, "a.txt") + "score=40\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Text the game reads as a hall with nothing lost: it is not set aside.
+class ReadableHallFile : public ::testing::TestWithParam<DamagedHall> {};
+
+TEST_P(ReadableHallFile, IsKeptAndTheGameGoesIn) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  WriteBytes(store.HallFile(), GetParam().bytes);
+  EXPECT_EQ(store.Keep(Finished(game::kSurvival, 10, "after")), "");
+  EXPECT_FALSE(fs::exists(store.HallFile() + ".damaged"));
+  EXPECT_EQ(Names(LoadClean(store)[game::kSurvival]).back(), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ours, ReadableHallFile,
+    ::testing::Values(DamagedHall{"Empty", ""},
+                      DamagedHall{"TheGamesOwnEmptyHall", game::HallText(Hall{})},
+                      DamagedHall{"AnEntryWithAKeyOfAnotherVersion",
+                                  Entry(5, 1, 30, "a.txt") + "colour=green\n"},
+                      DamagedHall{"ARepeatedPlaceAddingOnlyNewKeys",
+                                  Entry(5, 1, 30, "a.txt") + "[5.1]\ncolour=green\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(HallOfFame, AReplayInTheFolderThatIsNotOneIsSetAside) {
@@ -173,6 +217,62 @@ TEST(HallOfFame, AReplayInTheFolderThatIsNotOneIsSetAside) {
   EXPECT_NE(problem.find("cannot be played"), std::string::npos) << problem;
   EXPECT_EQ(ReadBytes(theirs), "shopping list");
 }
+
+// However many were set aside before, the next takes a name of its own.
+TEST(HallOfFame, NoSetAsideFileIsEverPutOver) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  fs::create_directories(store.ReplayFolder());
+  const std::string file = store.ReplayPath("bad.txt");
+  WriteBytes(file + ".damaged", "set aside 1");
+  for (int n = 2; n <= 1000; ++n)
+    WriteBytes(file + ".damaged-" + std::to_string(n), "set aside " + std::to_string(n));
+  WriteBytes(file, "not a replay");
+  std::string problem;
+  EXPECT_FALSE(store.ReadReplayFile(file, problem));
+  EXPECT_NE(problem.find("set aside as " + file + ".damaged-1001"), std::string::npos) << problem;
+  EXPECT_EQ(ReadBytes(file + ".damaged-1001"), "not a replay");
+  EXPECT_EQ(ReadBytes(file + ".damaged"), "set aside 1");
+  for (int n = 2; n <= 1000; ++n)
+    ASSERT_EQ(ReadBytes(file + ".damaged-" + std::to_string(n)), "set aside " + std::to_string(n));
+}
+
+struct SharedReplay {
+  const char* name;
+  int otherType;  // the game type of the entry that names the replay too
+};
+
+class ReplayNamedTwice : public ::testing::TestWithParam<SharedReplay> {};
+
+// The entry that falls out takes its replay with it only when no entry left
+// names it too.
+TEST_P(ReplayNamedTwice, StaysWhileAnEntryNamesIt) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  const int type = game::kEndless;
+  const int other = GetParam().otherType;
+  // The lowest place names it in every case, and one other entry at least.
+  std::string hall = other != type ? Entry(other, 1, 500, "shared.txt") : "";
+  for (int place = 1; place <= 10; ++place) {
+    const bool shared = other == type || place == 10;
+    hall += Entry(type, place, 110 - place * 10,
+                  shared ? "shared.txt" : "own" + std::to_string(place) + ".txt");
+  }
+  WriteBytes(store.HallFile(), hall);
+  fs::create_directories(store.ReplayFolder());
+  WriteBytes(store.ReplayPath("shared.txt"), "kept");
+  ASSERT_EQ(LoadClean(store)[type].back().replay, "shared.txt");
+
+  EXPECT_EQ(store.Keep(Finished(type, 55, "new")), "");
+  ASSERT_EQ(Names(LoadClean(store)[type])[5], "new");
+  EXPECT_EQ(ReadBytes(store.ReplayPath("shared.txt")), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherEntry, ReplayNamedTwice,
+                         ::testing::Values(SharedReplay{"OfTheSameType", game::kEndless},
+                                           SharedReplay{"OfAnEarlierType", game::kStandard},
+                                           SharedReplay{"OfALaterType", game::kSurvival}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HallOfFame, ReplayNamesNeverLeaveTheFolder) {
   for (const char* good : {"type0-1.txt", "last.txt", "A_b-9.txt"})
