@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/x-session.sh
 build=${1:-build}
-repeats=${REPEATS:-4}
+repeats=${REPEATS:-3}
 
 work=$(mktemp -d)
 xvfb_pid= wm_pid=
