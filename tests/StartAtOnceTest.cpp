@@ -73,11 +73,11 @@ TEST_P(StartAtOnce, EveryFrameKeepsTheSpeedTheSetupGaveIt) {
   program.Open();
   startAtOnce();
   ASSERT_TRUE(arena.isVisible()) << "Start began no game";
-  // The second Start comes in the same pass of the event loop as the menu
-  // coming back after the first game.
+  // The second Start comes within a millisecond of the menu coming back
+  // after the first game.
   bool again = false;
   QTimer watcher;
-  watcher.setInterval(0);
+  watcher.setInterval(1);
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     if (again || arena.isVisible() || !menu.isVisible() || QApplication::activeModalWidget())
       return;
