@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     SettingsFolder, RealProgramTrouble,
     ::testing::Values(
         FolderTrouble{"ADamagedHallSetAside",
-                      [](const TempFolder& f) { WriteBytes(f.File("hall.ini"), "not a hall\n"); },
+                      [](const TempFolder& f) { WriteBytes(f.File("hall.ini"), "[GEN]\nDIF=1\n"); },
                       [](const std::string& f) {
                         return "The hall of fame " + f +
                                "/hall.ini cannot be read (it is not a hall of fame this game "
