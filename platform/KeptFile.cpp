@@ -71,26 +71,32 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Tries again every few milliseconds until kLockWaitMs have passed: a copy
-  // saving often would otherwise keep the lock each time the other one
+  // Tries again every few tenths of a millisecond until kLockWaitMs have
+  // passed: the gap between two saves of a copy saving often is about that
+  // short, and a longer pause would find it holding the lock each time it
   // looked. Empty when held; otherwise why it could not be.
   std::string Take() {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
     thread_local std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
     for (;;) {
-      bool busy = false;
-      const std::string why = TryOnce(busy);
-      if (fd_ >= 0 || !busy) return why;
+      Attempt attempt = Attempt::kFailed;
+      const std::string why = TryOnce(attempt);
+      if (attempt == Attempt::kHeld || attempt == Attempt::kFailed) return why;
       if (std::chrono::steady_clock::now() >= giveUp) return LockedByAnotherCopyReason();
-      std::this_thread::sleep_for(std::chrono::microseconds(500 + jitter() % 2000));
+      // A lock let go of just now is free, or just taken: only a busy one is
+      // waited for, or the other copy would take it again first every time.
+      if (attempt == Attempt::kBusy)
+        std::this_thread::sleep_for(std::chrono::microseconds(100 + jitter() % 400));
     }
   }
 
  private:
   std::string NameInFolder() const { return fs::path(path_).filename().string(); }
 
-  // One attempt; busy when another holds it or let go of it meanwhile.
-  std::string TryOnce(bool& busy) {
+  enum class Attempt { kHeld, kBusy, kLetGo, kFailed };
+
+  // One attempt; empty but for a failure.
+  std::string TryOnce(Attempt& attempt) {
     const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
                           S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
     if (fd < 0) return WhyNot(errno);
@@ -107,17 +113,19 @@ class FileLock {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       ::close(fd);
-      busy = error == EWOULDBLOCK || error == EINTR;
-      return busy ? std::string() : SaveFailureReason(error);
+      if (error != EWOULDBLOCK && error != EINTR) return SaveFailureReason(error);
+      attempt = Attempt::kBusy;
+      return {};
     }
     struct stat named {};
     if (::stat(path_.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
         named.st_ino != held.st_ino) {
       ::close(fd);
-      busy = true;
+      attempt = Attempt::kLetGo;
       return {};
     }
     fd_ = fd;
+    attempt = Attempt::kHeld;
     return {};
   }
 
