@@ -15,7 +15,8 @@ SaveFailureNotice::SaveFailureNotice(platform::Dialogs& dialogs, QWidget& arenaW
     : dialogs_(dialogs), arenaWindow_(arenaWindow) {
   arenaWindow_.installEventFilter(this);
   platform::TellSaveFailuresTo([this](const std::string& message) {
-    waiting_ = message;
+    if (!waiting_.empty()) waiting_ += "\n\n";
+    waiting_ += message;
     // A save runs inside a handler (Start, a key, the game's end): the box
     // waits until that handler is done.
     QTimer::singleShot(0, this, [this] { ShowWhenNoGame(); });

@@ -3,10 +3,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// The box that tells the player, once a run, that a save failed. It waits
-// until no game is on the screen, so that it comes after the game's own
-// messages (the final score, the new high score) and never in the middle of
-// play; then it shows over the menu.
+// The box that tells the player what became of the kept files: a save that
+// failed, a damaged file set aside. It waits until no game is on the screen,
+// so that it comes after the game's own messages (the final score, the new
+// high score) and never in the middle of play; then it shows over the menu,
+// with everything said meanwhile in the one box.
 
 #include <QObject>
 #include <QWidget>
@@ -32,7 +33,7 @@ class SaveFailureNotice : public QObject {
 
   platform::Dialogs& dialogs_;
   QWidget& arenaWindow_;
-  std::string waiting_;  // the message not yet shown; empty: none
+  std::string waiting_;  // the messages not yet shown, a paragraph each; empty: none
 };
 
 }  // namespace app

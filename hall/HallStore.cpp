@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/KeptFile.h"
+#include "platform/SaveFailures.h"
 #include "platform/WholeNumber.h"
 
 namespace game {
@@ -175,19 +176,32 @@ std::string HallStore::FreshReplayName(const Hall& hall, int32_t gameType) const
 std::string HallStore::Keep(const GameRecord& record) const {
   std::string problems;
   const std::string text = ReplayText(record);
-  // Where replays/ can't hold the game (a link out of the folder in its
-  // place, say), none is written, and a hall entry would name nothing.
-  if (!platform::MakeSubfolder(ReplayFolder())) {
-    Append(problems, "The game could not be kept: " + ReplayFolder() + " could not be used.");
-    return problems;
+  {
+    const platform::SavingFor lastGame(platform::Loss::kLastGame);
+    // Where replays/ can't hold the game (a link out of the folder in its
+    // place, say), none is written, and a hall entry would name nothing.
+    if (!platform::MakeSubfolder(ReplayFolder())) {
+      Append(problems, "The game could not be kept: " + ReplayFolder() + " could not be used.");
+      return problems;
+    }
+    if (!platform::WriteWholeFile(ReplayPath(kLastReplayName), text))
+      Append(problems, "The last game could not be kept in " + ReplayPath(kLastReplayName) + ".");
   }
-  if (!platform::WriteWholeFile(ReplayPath(kLastReplayName), text))
-    Append(problems, "The last game could not be kept in " + ReplayPath(kLastReplayName) + ".");
   if (record.gameType < 0 || record.gameType >= kGameTypeCount) return problems;
+
+  // A game that has no place in the hall as it stands now has none after
+  // another copy's games either: nothing is lost, and the lock is not
+  // needed.
+  const platform::FileText now = platform::ReadKeptFile(HallFile());
+  const std::optional<Hall> standing = ReadHall(now.bytes);
+  if (now.state == platform::FileState::kRead && standing &&
+      !PlaceFor((*standing)[static_cast<std::size_t>(record.gameType)], record.shownScore))
+    return problems;
 
   // hall.ini is held from its reading to its writing, the new entry's
   // replay written meanwhile: a game another copy of the game keeps at the
   // same time waits its turn and is not lost.
+  const platform::SavingFor hallEntry(platform::Loss::kHallEntry);
   std::string name;
   std::vector<HallEntry> out;
   Hall kept;
@@ -264,6 +278,8 @@ bool HallStore::RemoveLeftovers() const {
 
 std::string HallStore::Rename(int32_t gameType, std::size_t place, const std::string& name) const {
   if (gameType < 0 || gameType >= kGameTypeCount) return "No such game type.";
+  // The window that asked says it at once.
+  const platform::SavingFor toldAtOnce(platform::Loss::kToldAtOnce);
   std::string problem;
   const bool saved = platform::ChangeKeptFileOnce(
       HallFile(), [&](const std::string& bytes) -> std::optional<std::string> {
@@ -277,7 +293,9 @@ std::string HallStore::Rename(int32_t gameType, std::size_t place, const std::st
         entries[place].name = OneLine(name, kNameRoom);
         return HallText(hall);
       });
-  if (!saved) return "The hall of fame " + HallFile() + " could not be written.";
+  if (!saved)
+    return "The hall of fame " + HallFile() + " could not be written: " + toldAtOnce.Failure() +
+           ".";
   return problem;
 }
 

@@ -5,6 +5,7 @@
 #include "hall/KeepGames.h"
 
 #include "hall/HallStore.h"
+#include "platform/SaveFailures.h"
 #include "platform/WhoAndWhen.h"
 
 namespace game {
@@ -15,13 +16,13 @@ void KeepEachGame(GameRecorder& recorder, platform::Platform& os) {
     record.date = platform::NowText();
     // The folder is asked for at each game: it is the one scores.ini is in now.
     const HallStore store(os.settingsFolder);
-    // A damaged hall.ini is set aside, and said, before the game goes into a
-    // fresh one. A file that cannot be written is said by the notice of
-    // failed saves, once a run, like scores.ini.
+    // A damaged hall.ini is set aside before the game goes into a fresh one.
+    // This runs as the game ends, before its own messages: what is set aside
+    // or lost is said by the notice about the kept files, after them.
     std::string setAside;
     store.Load(setAside);
     store.Keep(record);
-    if (!setAside.empty()) os.dialogs.MessageBox(setAside);
+    if (!setAside.empty()) platform::TellAboutKeptFiles(setAside);
   };
 }
 

@@ -4,18 +4,20 @@
 
 #include "platform/KeptFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QLockFile>
-#include <QString>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -70,31 +72,107 @@ bool Failed(const std::string& file, const std::string& reason) {
   return false;
 }
 
-// Why the lock could not be had. Qt tells only whether another holds it; for
-// the rest, the system's error of the attempt says why.
-std::string LockFailure(const QLockFile& lock, int error) {
-  if (lock.error() == QLockFile::LockFailedError) return LockedByAnotherCopyReason();
-  return SaveFailureReason(error != 0 ? error : EACCES);
-}
-
-// Tries again every few milliseconds until kLockWaitMs have passed. Qt's own
-// wait doubles its pause after each try, starting at a tenth of a second: a
-// copy saving often would keep the lock each time the other one looked.
-bool TakeLock(QLockFile& lock) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
-  thread_local std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
-  for (;;) {
-    if (lock.tryLock(0)) return true;
-    if (lock.error() != QLockFile::LockFailedError) return false;
-    if (std::chrono::steady_clock::now() >= giveUp) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(500 + jitter() % 2000));
+// The lock of a kept file: the file NAME.lock beside it, held with flock by
+// the copy that saves. Only the hold counts, never what the file holds: one
+// left by a copy that was killed (the system lets go of its hold however it
+// ends), an empty one or one holding anything else is a lock nobody holds,
+// and is taken. The holder removes it when done; a copy that took hold of
+// it just before it was removed finds that the name now leads to another
+// file, or none, and tries again.
+class FileLock {
+ public:
+  explicit FileLock(std::string path) : path_(std::move(path)) {}
+  ~FileLock() {
+    if (fd_ < 0) return;
+    ::unlink(path_.c_str());
+    ::close(fd_);
   }
-}
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Tries again every few tenths of a millisecond until kLockWaitMs have
+  // passed: the gap between two saves of a copy saving often is about that
+  // short, and a longer pause would find it holding the lock each time it
+  // looked. Empty when held; otherwise why it could not be.
+  std::string Take() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+    thread_local std::minstd_rand jitter(static_cast<unsigned>(::getpid()));
+    for (;;) {
+      Attempt attempt = Attempt::kFailed;
+      const std::string why = TryOnce(attempt);
+      if (attempt == Attempt::kHeld || attempt == Attempt::kFailed) return why;
+      if (std::chrono::steady_clock::now() >= giveUp) return LockedByAnotherCopyReason();
+      // A lock let go of just now is free, or just taken: only a busy one is
+      // waited for, or the other copy would take it again first every time.
+      if (attempt == Attempt::kBusy)
+        std::this_thread::sleep_for(std::chrono::microseconds(100 + jitter() % 400));
+    }
+  }
+
+ private:
+  std::string NameInFolder() const { return fs::path(path_).filename().string(); }
+
+  enum class Attempt { kHeld, kBusy, kLetGo, kFailed };
+
+  // One attempt; empty but for a failure.
+  std::string TryOnce(Attempt& attempt) {
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                          S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    if (fd < 0) return WhyNot(errno);
+    struct stat held {};
+    if (::fstat(fd, &held) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return SaveFailureReason(error);
+    }
+    if (!S_ISREG(held.st_mode)) {
+      ::close(fd);
+      return WhyNot(S_ISDIR(held.st_mode) ? EISDIR : ENXIO);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error != EWOULDBLOCK && error != EINTR) return SaveFailureReason(error);
+      attempt = Attempt::kBusy;
+      return {};
+    }
+    struct stat named {};
+    if (::stat(path_.c_str(), &named) != 0 || named.st_dev != held.st_dev ||
+        named.st_ino != held.st_ino) {
+      ::close(fd);
+      attempt = Attempt::kLetGo;
+      return {};
+    }
+    fd_ = fd;
+    attempt = Attempt::kHeld;
+    return {};
+  }
+
+  std::string WhyNot(int error) const {
+    switch (error) {
+      case EISDIR:
+        return "a folder stands where the lock file " + NameInFolder() + " should be";
+      case ELOOP:
+        return "a link stands where the lock file " + NameInFolder() + " should be";
+      case ENXIO:
+      case ENODEV:
+      case EOPNOTSUPP:
+        return "something that is not a file stands where the lock file " + NameInFolder() +
+               " should be";
+      default:
+        return SaveFailureReason(error);
+    }
+  }
+
+  std::string path_;
+  int fd_ = -1;
+};
 
 bool Write(const std::string& target, const std::string& bytes) {
   const std::string newFile = ini::WriteBeside(target, bytes);
   if (newFile.empty()) return Failed(target, SaveFailureReason(errno));
   if (!ini::ReplaceWith(newFile, target)) return Failed(target, SaveFailureReason(errno));
+  SaveWentThrough();
   return true;
 }
 
@@ -140,9 +218,9 @@ bool ChangeUnderLock(const std::string& target, const FileChange& change) {
       !MakeUserFolder(madeOnWrite))
     return Failed(target, SaveFailureReason(errno));
 
-  QLockFile lock(QString::fromStdString(target + ".lock"));
-  errno = 0;
-  if (!TakeLock(lock)) return Failed(target, LockFailure(lock, errno));
+  FileLock lock(target + ".lock");
+  const std::string notHeld = lock.Take();
+  if (!notHeld.empty()) return Failed(target, notHeld);
   // Read again under the lock: another copy may have saved meanwhile.
   const FileText now = ReadKeptFile(target);
   if (now.state == FileState::kUnreadable) return Failed(target, SaveFailureReason(now.error));

@@ -10,7 +10,7 @@
 // left by a copy that was killed is taken over. The new bytes go into a new
 // file beside the old one, which is then renamed over it, so the old file
 // stays whole until the new one is complete. A change that can't be saved is
-// said once a run (SaveFailures.h).
+// said as its kind of loss (SaveFailures.h).
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,9 @@
 
 #include "platform/SaveFailures.h"
 
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -12,9 +14,11 @@ namespace platform {
 
 namespace {
 
+constexpr std::size_t kLossKinds = static_cast<std::size_t>(Loss::kToldAtOnce) + 1;
+
 struct Telling {
   SaveFailureTeller teller;
-  bool said = false;
+  std::array<bool, kLossKinds> said{};  // by loss: said, and nothing saved since
 };
 
 Telling& State() {
@@ -22,7 +26,31 @@ Telling& State() {
   return telling;
 }
 
+// Saves are made on the thread that asks for them, the game's own.
+thread_local SavingFor* innermost = nullptr;
+
+std::string WhatWasLost(Loss loss) {
+  switch (loss) {
+    case Loss::kLastGame:
+      return "keep the replay of your last game";
+    case Loss::kHallEntry:
+      return "keep your game in the hall of fame";
+    case Loss::kScores:
+    case Loss::kToldAtOnce:
+      break;
+  }
+  return "save your scores";
+}
+
 }  // namespace
+
+SavingFor::SavingFor(Loss loss) : outer_(innermost), loss_(loss) {
+  innermost = this;
+}
+
+SavingFor::~SavingFor() {
+  innermost = outer_;
+}
 
 std::string SaveFailureReason(int error) {
   switch (error) {
@@ -57,19 +85,33 @@ std::string LockedByAnotherCopyReason() {
   return "another copy of the game kept the file busy";
 }
 
-std::string SaveFailureMessage(const std::string& folder, const std::string& reason) {
-  return "Vortlebee could not save your scores in " + folder + ": " + reason + ".";
+std::string SaveFailureMessage(Loss loss, const std::string& folder, const std::string& reason) {
+  return "Vortlebee could not " + WhatWasLost(loss) + " in " + folder + ": " + reason + ".";
 }
 
 void TellSaveFailuresTo(SaveFailureTeller teller) {
-  State() = {std::move(teller), false};
+  State() = {std::move(teller), {}};
 }
 
 void SaveFailed(const std::string& folder, const std::string& reason) {
+  const Loss loss = innermost != nullptr ? innermost->loss_ : Loss::kScores;
+  if (innermost != nullptr) innermost->failure_ = reason;
+  if (loss == Loss::kToldAtOnce) return;
   Telling& telling = State();
-  if (telling.said || !telling.teller) return;
-  telling.said = true;
-  telling.teller(SaveFailureMessage(folder, reason));
+  bool& said = telling.said[static_cast<std::size_t>(loss)];
+  if (said || !telling.teller) return;
+  said = true;
+  telling.teller(SaveFailureMessage(loss, folder, reason));
+}
+
+void SaveWentThrough() {
+  const Loss loss = innermost != nullptr ? innermost->loss_ : Loss::kScores;
+  State().said[static_cast<std::size_t>(loss)] = false;
+}
+
+void TellAboutKeptFiles(const std::string& message) {
+  const Telling& telling = State();
+  if (telling.teller) telling.teller(message);
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 // The real program started where it has no display to open a window on: one
 // plain line on the standard error and status 1, not Qt's abort with its
-// core dump.
+// core dump, nor the complaints of the libraries under it beside the line.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,8 @@ using testing_support::PrintTo;
 struct NoDisplayCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> set;  // the rest is unset
+  bool runtimeFolder = true;                             // XDG_RUNTIME_DIR set to one
+  const char* line = platform::kNoDisplayLine;
 };
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
@@ -35,7 +37,9 @@ TEST_P(NoDisplay, SaysSoInOneLineAndEndsWithOne) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
     env.remove(name);
-  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
+  env.remove("XDG_RUNTIME_DIR");
+  if (GetParam().runtimeFolder)
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Path().string()));
   for (const auto& [name, value] : GetParam().set) env.insert(name, value);
   QProcess program;
   program.setProcessEnvironment(env);
@@ -44,8 +48,7 @@ TEST_P(NoDisplay, SaysSoInOneLineAndEndsWithOne) {
   ASSERT_TRUE(program.waitForFinished(20000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
   EXPECT_EQ(program.exitCode(), 1);
-  EXPECT_EQ(program.readAllStandardError().toStdString(),
-            std::string(platform::kNoDisplayLine) + "\n");
+  EXPECT_EQ(program.readAllStandardError().toStdString(), std::string(GetParam().line) + "\n");
   EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "core"));
 }
@@ -57,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":4711"}}},
                       NoDisplayCase{"WaylandWithoutCompositor",
                                     {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "w-0"}}},
+                      NoDisplayCase{"WaylandWithoutRuntimeFolder",
+                                    {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "w-0"}},
+                                    false,
+                                    platform::kNoRuntimeFolderLine},
+                      NoDisplayCase{"DesktopsOwnWaylandWithoutRuntimeFolder",
+                                    {{"WAYLAND_DISPLAY", "w-0"}},
+                                    false,
+                                    platform::kNoRuntimeFolderLine},
                       NoDisplayCase{"NothingSet", {}}),
     testing_support::CaseName());
 

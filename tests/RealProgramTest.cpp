@@ -8,59 +8,27 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
+#include "tests/BoxAnswerer.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
 
 using game::OptionGroup;
+using testing_support::BoxAnswerer;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
 using testing_support::WriteBytes;
-
-struct Box {
-  std::string title;
-  std::string text;
-  QMessageBox::Icon icon;
-};
-
-// Answers every message box the program opens with its OK button, and notes
-// what each one showed.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || !box->isVisible()) return;
-      QAbstractButton* ok = box->button(QMessageBox::Ok);
-      seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon()});
-      endsTheProgram += box->parentWidget() == nullptr && box->testAttribute(Qt::WA_QuitOnClose);
-      if (ok != nullptr)
-        ok->click();
-      else
-        box->reject();  // no OK button: noted by the test, never left open
-      okButtons += ok != nullptr;
-    });
-    timer_.start();
-  }
-  std::vector<Box> seen;
-  int okButtons = 0;
-  int endsTheProgram = 0;  // boxes whose closing would end the program
-
- private:
-  QTimer timer_;
-};
 
 // The program on this machine, with its settings file in a folder of the test.
 class RealProgram : public ::testing::Test {
@@ -146,11 +114,64 @@ TEST_F(RealProgram, AFailedSaveIsSaidOnceAfterTheGamesMessages) {
       << boxes.seen[1].text;
   EXPECT_EQ(boxes.seen[2].title, "Vortlebee");
   EXPECT_EQ(boxes.seen[2].icon, QMessageBox::Warning);
-  EXPECT_EQ(boxes.seen[2].text,
-            "Vortlebee could not save your scores in " + gone + ": the folder is not there.");
+  // Everything the game keeps was lost, each said in the one box.
+  EXPECT_EQ(boxes.seen[2].text, "Vortlebee could not save your scores in " + gone +
+                                    ": the folder is not there.\n\n"
+                                    "Vortlebee could not keep the replay of your last game in " +
+                                    gone +
+                                    "/replays: the folder is not there.\n\n"
+                                    "Vortlebee could not keep your game in the hall of fame in " +
+                                    gone + ": the folder is not there.");
   EXPECT_EQ(boxes.okButtons, 3);
   EXPECT_EQ(boxes.endsTheProgram, 0);
 }
+
+// Something wrong in the settings folder that the game meets as it keeps
+// the game that ended: said in a box after the game's own messages.
+struct FolderTrouble {
+  const char* name;
+  std::function<void(const TempFolder& folder)> make;
+  std::function<std::string(const std::string& folder)> said;
+};
+
+using testing_support::PrintTo;
+
+class RealProgramTrouble : public RealProgram,
+                           public ::testing::WithParamInterface<FolderTrouble> {};
+
+TEST_P(RealProgramTrouble, IsSaidAfterTheGamesMessages) {
+  GetParam().make(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAGameIntoTheWall());
+  QWidget& arena = program.arenaWindow.Widget();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() >= 3; }, 5000));
+  QTest::qWait(100);
+  ASSERT_EQ(boxes.seen.size(), 3u);
+  EXPECT_EQ(boxes.seen[0].text.rfind("You lose!", 0), 0u) << boxes.seen[0].text;
+  EXPECT_EQ(boxes.seen[2].icon, QMessageBox::Warning);
+  EXPECT_EQ(boxes.seen[2].text, GetParam().said(folder.Path().string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFolder, RealProgramTrouble,
+    ::testing::Values(
+        FolderTrouble{"ADamagedHallSetAside",
+                      [](const TempFolder& f) { WriteBytes(f.File("hall.ini"), "[GEN]\nDIF=1\n"); },
+                      [](const std::string& f) {
+                        return "The hall of fame " + f +
+                               "/hall.ini cannot be read (it is not a hall of fame this game "
+                               "wrote). It was set aside as " +
+                               f + "/hall.ini.damaged. A new one is begun.";
+                      }},
+        FolderTrouble{
+            "AFolderWhereTheHallLockShouldBe",
+            [](const TempFolder& f) { std::filesystem::create_directory(f.File("hall.ini.lock")); },
+            [](const std::string& f) {
+              return "Vortlebee could not keep your game in the hall of fame in " + f +
+                     ": a folder stands where the lock file hall.ini.lock should be.";
+            }}),
+    testing_support::CaseName());
 
 // ---------------------------------------------------------------------------
 // Signals

@@ -8,12 +8,10 @@
 // scores.ini is kept whole; nothing is left behind in the folder.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -25,6 +23,7 @@
 #include "platform/IniFile.h"
 #include "platform/SaveFailures.h"
 #include "sim/ArenaHarness.h"
+#include "tests/FullDisk.h"
 #include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
@@ -32,6 +31,7 @@ namespace {
 
 using testing_support::ArenaHarness;
 using testing_support::FolderNames;
+using testing_support::FullDisk;
 using testing_support::GameChoice;
 using testing_support::ReadBytes;
 using testing_support::TempFolder;
@@ -39,29 +39,6 @@ using testing_support::WriteBytes;
 namespace fs = std::filesystem;
 
 const std::string kOldFile = "[GEN]\nDIF=1\nGAMETYPE=5\n";
-
-// The disk is full: the kernel refuses to let this process's files grow past
-// a few bytes, as it refuses a write on a full disk.
-class FullDisk {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit full = old_;
-    full.rlim_cur = 4;
-    ::setrlimit(RLIMIT_FSIZE, &full);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int) = nullptr;
-};
 
 // The folder can't be written: root may write anywhere, so it plays a
 // user without rights for a while; any other user takes their own rights.

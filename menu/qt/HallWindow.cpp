@@ -14,6 +14,7 @@
 #include "hall/OptionNames.h"
 #include "hall/ReplayFile.h"
 #include "platform/IniFile.h"
+#include "platform/SaveFailures.h"
 
 namespace ui {
 
@@ -163,8 +164,9 @@ bool HallWindow::ExportSelected(const std::string& file) {
     return false;
   }
   // Written again from what was read: the copy is a whole replay or nothing.
+  const platform::SavingFor toldHere(platform::Loss::kToldAtOnce);
   if (!platform::WriteWholeFile(file, game::ReplayText(*record))) {
-    Say("The replay could not be written to " + file + ".");
+    Say("The replay could not be written to " + file + ": " + toldHere.Failure() + ".");
     return false;
   }
   return true;
