@@ -176,16 +176,17 @@ std::string HallStore::FreshReplayName(const Hall& hall, int32_t gameType) const
 std::string HallStore::Keep(const GameRecord& record) const {
   std::string problems;
   const std::string text = ReplayText(record);
+  // Where replays/ can't hold the game (a link out of the folder in its
+  // place, say), none is written, and a hall entry would name nothing.
+  std::string replaysUnusable;
   {
     const platform::SavingFor lastGame(platform::Loss::kLastGame);
-    // Where replays/ can't hold the game (a link out of the folder in its
-    // place, say), none is written, and a hall entry would name nothing.
     if (!platform::MakeSubfolder(ReplayFolder())) {
       Append(problems, "The game could not be kept: " + ReplayFolder() + " could not be used.");
-      return problems;
-    }
-    if (!platform::WriteWholeFile(ReplayPath(kLastReplayName), text))
+      replaysUnusable = lastGame.Failure();
+    } else if (!platform::WriteWholeFile(ReplayPath(kLastReplayName), text)) {
       Append(problems, "The last game could not be kept in " + ReplayPath(kLastReplayName) + ".");
+    }
   }
   if (record.gameType < 0 || record.gameType >= kGameTypeCount) return problems;
 
@@ -197,6 +198,11 @@ std::string HallStore::Keep(const GameRecord& record) const {
   if (now.state == platform::FileState::kRead && standing &&
       !PlaceFor((*standing)[static_cast<std::size_t>(record.gameType)], record.shownScore))
     return problems;
+  if (!replaysUnusable.empty()) {
+    const platform::SavingFor hallEntry(platform::Loss::kHallEntry);
+    platform::SaveFailed(folder_, replaysUnusable);
+    return problems;
+  }
 
   // hall.ini is held from its reading to its writing, the new entry's
   // replay written meanwhile: a game another copy of the game keeps at the

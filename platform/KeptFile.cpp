@@ -109,6 +109,15 @@ class FileLock {
     }
   }
 
+  // Takes the lock if nobody holds it, without waiting for anybody.
+  bool TryTake() {
+    for (;;) {
+      Attempt attempt = Attempt::kFailed;
+      TryOnce(attempt);
+      if (attempt != Attempt::kLetGo) return attempt == Attempt::kHeld;
+    }
+  }
+
  private:
   std::string NameInFolder() const { return fs::path(path_).filename().string(); }
 
@@ -248,8 +257,8 @@ bool ChangeKeptFileOnce(const std::string& file, const FileChange& change) {
 bool WhileNoOtherCopyHolds(const std::string& file, const std::function<void()>& work) {
   const std::optional<std::string> target = WriteTarget(file);
   if (!target) return false;
-  QLockFile lock(QString::fromStdString(*target + ".lock"));
-  if (!lock.tryLock(0)) return false;
+  FileLock lock(*target + ".lock");
+  if (!lock.TryTake()) return false;
   work();
   return true;
 }
@@ -265,11 +274,16 @@ bool MakeSubfolder(const std::string& folder) {
   const std::string& madeOnWrite = FolderMadeOnFirstWrite();
   if (!madeOnWrite.empty() && fs::path(folder).parent_path() == fs::path(madeOnWrite))
     MakeUserFolder(madeOnWrite);
+  // The folder itself is named: it is what could not be made or used.
+  const auto failed = [&folder](const std::string& reason) {
+    SaveFailed(folder, reason);
+    return false;
+  };
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    return Failed(folder, SaveFailureReason(errno));
-  if (LinkOutOfItsFolder(folder)) return Failed(folder, kLinkOutReason);
+    return failed(SaveFailureReason(errno));
+  if (LinkOutOfItsFolder(folder)) return failed(kLinkOutReason);
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return Failed(folder, SaveFailureReason(ENOTDIR));
+  if (!fs::is_directory(folder, ec)) return failed(SaveFailureReason(ENOTDIR));
   return true;
 }
 

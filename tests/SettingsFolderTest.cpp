@@ -67,6 +67,7 @@ struct LinkOut {
   const char* link;  // in the settings folder, in place of what the game writes
   bool toFolder;     // the link leads to a folder, else to a file
   std::function<void(const std::string& settings)> save;
+  size_t losses = 1;  // what the save loses, each said
 };
 
 void KeepAGame(const std::string& settings) {
@@ -101,10 +102,11 @@ TEST_P(LinkOutOfTheFolder, IsNotFollowedAndTheFailureIsSaid) {
   else
     EXPECT_EQ(ReadBytes(target), hall);
   EXPECT_TRUE(fs::is_symlink(link)) << "the player's link stays";
-  ASSERT_EQ(failures.told.size(), 1u);
-  EXPECT_NE(failures.told.front().find(settings.Path().string()), std::string::npos);
-  EXPECT_NE(failures.told.front().find("a link there leads out of the folder"), std::string::npos)
-      << failures.told.front();
+  ASSERT_EQ(failures.told.size(), c.losses);
+  for (const std::string& told : failures.told) {
+    EXPECT_NE(told.find(settings.Path().string()), std::string::npos);
+    EXPECT_NE(told.find("a link there leads out of the folder"), std::string::npos) << told;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InPlaceOf, LinkOutOfTheFolder,
@@ -117,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(InPlaceOf, LinkOutOfTheFolder,
                                            LinkOut{"TheHall", "hall.ini", false, KeepAGame},
                                            LinkOut{"TheLastGame", "replays/last.txt", false,
                                                    KeepAGame},
-                                           LinkOut{"TheReplayFolder", "replays", true, KeepAGame}),
+                                           LinkOut{"TheReplayFolder", "replays", true, KeepAGame,
+                                                   2}),  // the last game and its place
                          CaseName());
 
 // A leftover and whether the start removes it, all of them in one folder.
