@@ -155,7 +155,10 @@ TEST(KilledWhileSaving, FileIsAlwaysOldOrNewAndWhole) {
   int seenOld = 0;
   int seenStart = 0;
   int seenScore = 0;
-  for (int round = 0; round < kKills; ++round) {
+  // A run may end before its kill when the machine has just got less busy
+  // than when the runs were timed: the rounds go on until kKills kills.
+  int round = 0;
+  for (; killed < kKills && round < 3 * kKills; ++round) {
     for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove(entry.path());
     WriteBytes(file, old);
     const pid_t pid = Spawn(Arguments(folder.Path().string(), "1000"));
@@ -193,8 +196,8 @@ TEST(KilledWhileSaving, FileIsAlwaysOldOrNewAndWhole) {
   std::printf(
       "[ killed %d of %d runs: %d mid-write; the file was old %d, after Start %d, "
       "after the high score %d times ]\n",
-      killed, kKills, midWrite, seenOld, seenStart, seenScore);
-  EXPECT_GE(killed, 200);
+      killed, round, midWrite, seenOld, seenStart, seenScore);
+  EXPECT_EQ(killed, kKills);
   EXPECT_GT(midWrite, 0) << "no kill came while a new file was being written";
 }
 
