@@ -49,6 +49,16 @@ class RealProgram : public ::testing::Test {
     program.menuWindow.StartButton().click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return program.arenaWindow.Widget().isVisible(); }, 5000));
   }
+  // The menu back after the game, and the game's two boxes and a notice.
+  void AwaitTheEndAndThreeBoxes() {
+    QWidget& arena = program.arenaWindow.Widget();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() >= 3; }, 5000));
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[0].text.rfind("You lose!", 0), 0u) << boxes.seen[0].text;
+  }
 
   TempFolder folder;
   app::GameApp program;
@@ -100,14 +110,8 @@ TEST_F(RealProgram, AFailedSaveIsSaidOnceAfterTheGamesMessages) {
   const std::string gone = (folder.Path() / "gone").string();
   program.os.settingsFolder = gone;
   ASSERT_NO_FATAL_FAILURE(StartAGameIntoTheWall());
-  QWidget& arena = program.arenaWindow.Widget();
   EXPECT_TRUE(boxes.seen.empty()) << "said before the game";
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() >= 3; }, 5000));
-  QTest::qWait(100);
-  ASSERT_EQ(boxes.seen.size(), 3u);
-  EXPECT_EQ(boxes.seen[0].text.rfind("You lose!", 0), 0u) << boxes.seen[0].text;
+  ASSERT_NO_FATAL_FAILURE(AwaitTheEndAndThreeBoxes());
   // Whether the worm met an apple on its way to the wall is the game's luck.
   EXPECT_TRUE(boxes.seen[1].text == "You got a new highscore!" ||
               boxes.seen[1].text.rfind("You were unable to reach a high score of", 0) == 0)
@@ -142,13 +146,7 @@ class RealProgramTrouble : public RealProgram,
 TEST_P(RealProgramTrouble, IsSaidAfterTheGamesMessages) {
   GetParam().make(folder);
   ASSERT_NO_FATAL_FAILURE(StartAGameIntoTheWall());
-  QWidget& arena = program.arenaWindow.Widget();
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() >= 3; }, 5000));
-  QTest::qWait(100);
-  ASSERT_EQ(boxes.seen.size(), 3u);
-  EXPECT_EQ(boxes.seen[0].text.rfind("You lose!", 0), 0u) << boxes.seen[0].text;
+  ASSERT_NO_FATAL_FAILURE(AwaitTheEndAndThreeBoxes());
   EXPECT_EQ(boxes.seen[2].icon, QMessageBox::Warning);
   EXPECT_EQ(boxes.seen[2].text, GetParam().said(folder.Path().string()));
 }
