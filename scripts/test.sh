@@ -33,9 +33,11 @@ bash scripts/check-wayland.sh build
 # Held arrows on a real X server, with its autorepeat.
 bash scripts/check-held-keys.sh build
 
+# Under the sanitizers only what is run there: the tests (with the programs
+# they start) and the soak; the tools, icons and package come from build/.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTLEBEE_SANITIZE=ON \
   -DVORTLEBEE_TESTS=ON -DVORTLEBEE_BENCH=OFF
-cmake --build build-sanitize -j "$jobs"
+cmake --build build-sanitize -j "$jobs" --target vortlebee-tests vortlebee-soak
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
