@@ -44,6 +44,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
 # --- robustness: a slice of the soak under the sanitizers, then each fuzz
-# target for about a minute (scripts/robustness.sh says how to run them longer).
+# target for half a minute (scripts/robustness.sh says how to run them longer).
 bash scripts/robustness.sh
 # --- end of robustness
