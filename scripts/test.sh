@@ -35,15 +35,17 @@ bash scripts/check-held-keys.sh build
 # Start pressed at once on a real X server, with its window manager's late notices.
 bash scripts/check-quick-start.sh build
 
+# Under the sanitizers only what is run there: the tests (with the programs
+# they start) and the soak; the tools, icons and package come from build/.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTLEBEE_SANITIZE=ON \
   -DVORTLEBEE_TESTS=ON -DVORTLEBEE_BENCH=OFF
-cmake --build build-sanitize -j "$jobs"
+cmake --build build-sanitize -j "$jobs" --target vortlebee-tests vortlebee-soak
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 
 # --- robustness: a slice of the soak under the sanitizers, then each fuzz
-# target for about a minute (scripts/robustness.sh says how to run them longer).
+# target for half a minute (scripts/robustness.sh says how to run them longer).
 bash scripts/robustness.sh
 # --- end of robustness

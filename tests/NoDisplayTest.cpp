@@ -48,7 +48,11 @@ TEST_P(NoDisplay, SaysSoInOneLineAndEndsWithOne) {
   ASSERT_TRUE(program.waitForFinished(20000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
   EXPECT_EQ(program.exitCode(), 1);
-  EXPECT_EQ(program.readAllStandardError().toStdString(), std::string(GetParam().line) + "\n");
+  // Built up rather than added to a temporary: GCC 12 sees the memcpy of a
+  // temporary's `+` overrun its short buffer (-Warray-bounds), wrongly.
+  std::string line = GetParam().line;
+  line += '\n';
+  EXPECT_EQ(program.readAllStandardError().toStdString(), line);
   EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "core"));
 }

@@ -38,7 +38,9 @@ constexpr int64_t kRate = 44100;
 // silence on: how many frames, how many of them in buffers that sounded,
 // where the sound was last heard and where the first silent buffer began,
 // and how many buffers were silence; and the samples of the first
-// `recorded` frames.
+// `recorded` frames that sounded. A silent buffer is one the mixer played
+// while the tune was not rendered yet (a busy machine), so it is not part
+// of the tune: the tune goes on after it where it was.
 class Listener {
  public:
   explicit Listener(int64_t recorded = 0) : recorded_(recorded) {
@@ -54,7 +56,9 @@ class Listener {
   int64_t FirstSilence() const { return firstSilence_; }
   int64_t SilentBuffers() const { return silentBuffers_; }
   int64_t Buffers() const { return buffers_; }
-  // Read once Frames() has reached the frames recorded.
+  // Frames of the recording so far.
+  int64_t RecordedFrames() const { return recordedFrames_; }
+  // Read once RecordedFrames() has reached the frames recorded.
   const std::vector<int16_t>& Recording() const { return recording_; }
 
  private:
@@ -69,9 +73,11 @@ class Listener {
     if (!l->sounding_) return;
     if (!silent) l->lastSound_ = l->frames_ + last / 2;
     if (!silent) l->soundingFrames_ += count / 2;
-    if (l->frames_ < l->recorded_)
-      l->recording_.insert(l->recording_.end(), s,
-                           s + std::min<int64_t>(count, 2 * (l->recorded_ - l->frames_)));
+    if (!silent && l->recordedFrames_ < l->recorded_) {
+      const int64_t taken = std::min<int64_t>(count / 2, l->recorded_ - l->recordedFrames_);
+      l->recording_.insert(l->recording_.end(), s, s + 2 * taken);
+      l->recordedFrames_ += taken;
+    }
     if (silent && l->firstSilence_ < 0) l->firstSilence_ = l->frames_.load();
     ++l->buffers_;
     if (silent) ++l->silentBuffers_;
@@ -80,7 +86,7 @@ class Listener {
 
   std::atomic<bool> sounding_{false};
   std::atomic<int64_t> frames_{0}, soundingFrames_{0}, lastSound_{-1}, firstSilence_{-1};
-  std::atomic<int64_t> buffers_{0}, silentBuffers_{0};
+  std::atomic<int64_t> buffers_{0}, silentBuffers_{0}, recordedFrames_{0};
   const int64_t recorded_;
   std::vector<int16_t> recording_;
 };
@@ -193,15 +199,18 @@ constexpr double kRecorded = 3.0;  // seconds of each tune compared
 
 class KeptTunes : public RenderedMusic {
  protected:
-  // The first seconds of med4 as the mixer hands them over, with tunes kept
-  // in `folder` ("" for none), on a sound device of its own (and so a
-  // synthesizer of its own). At five times real time, as the sound's render
-  // tool plays. `until`: the tune goes on until it holds (its file is whole,
+  // The first seconds of med4 as the mixer hands them over in the buffers
+  // that sounded, with tunes kept in `folder` ("" for none), on a sound
+  // device of its own (and so a synthesizer of its own). At five times real
+  // time, as the sound's render tool plays: on a busy machine the mixer may
+  // catch up with the rendering, and silence come between, at other places
+  // each time. `until`: the tune goes on until it holds (its file is whole,
   // say).
   std::vector<int16_t> Play(const std::string& folder, const std::function<bool()>& until = {}) {
-    Open("4", 3s, folder, static_cast<int64_t>(kRecorded * kRate));
+    const auto recorded = static_cast<int64_t>(kRecorded * kRate);
+    Open("4", 3s, folder, recorded);
     audio_->PlayMusic(kSoundDir + "med4.mid");
-    EXPECT_TRUE(Heard(kRecorded));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener_->RecordedFrames() >= recorded; }, 20000));
     if (until) {
       EXPECT_TRUE(QTest::qWaitFor(until, 30000)) << "what the tune played for did not come";
     }
