@@ -184,6 +184,9 @@ std::string HallStore::Keep(const GameRecord& record) const {
   if (!platform::WriteWholeFile(ReplayPath(kLastReplayName), text))
     Append(problems, "The last game could not be kept in " + ReplayPath(kLastReplayName) + ".");
   if (record.gameType < 0 || record.gameType >= kGameTypeCount) return problems;
+  // A game with no place is not worth taking hall.ini's lock, nor reading a
+  // damaged one to set it aside.
+  if (!PlaceFor({}, record.shownScore)) return problems;
 
   // hall.ini is held from its reading to its writing, the new entry's
   // replay written meanwhile: a game another copy of the game keeps at the
@@ -264,6 +267,8 @@ bool HallStore::RemoveLeftovers() const {
 
 std::string HallStore::Rename(int32_t gameType, std::size_t place, const std::string& name) const {
   if (gameType < 0 || gameType >= kGameTypeCount) return "No such game type.";
+  const std::string oneLine = OneLine(name, kNameRoom);
+  if (oneLine.empty()) return kEmptyNameProblem;
   std::string problem;
   const bool saved = platform::ChangeKeptFileOnce(
       HallFile(), [&](const std::string& bytes) -> std::optional<std::string> {
@@ -274,7 +279,7 @@ std::string HallStore::Rename(int32_t gameType, std::size_t place, const std::st
           problem = "No such place in the hall of fame.";
           return std::nullopt;
         }
-        entries[place].name = OneLine(name, kNameRoom);
+        entries[place].name = oneLine;
         return HallText(hall);
       });
   if (!saved) return "The hall of fame " + HallFile() + " could not be written.";
