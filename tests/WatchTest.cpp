@@ -196,7 +196,9 @@ TEST_F(KeptInTheRealProgram, WatchingAtAnyPaceAndHeadlessEndAsTheGamePlayedEnded
   EXPECT_EQ(Presses(*kept, platform::kKeyP), 2);
   const game::HallStore store(folder.Path().string());
   std::string problem;
-  EXPECT_FALSE(store.Load(problem)[game::kDaggarDrop].empty()) << "the first game is a record";
+  // The first game is a record, when it scored at all.
+  EXPECT_EQ(store.Load(problem)[game::kDaggarDrop].empty(), kept->shownScore == 0)
+      << kept->shownScore;
 
   // Headless, on the driver's virtual clock.
   const Played headless = PlayHeadless(*kept).played;
