@@ -77,7 +77,8 @@ HallWindow::HallWindow(std::function<std::string()> folder) : folder_(std::move(
   buttons->addStretch();
   buttons->addWidget(close);
   layout->addLayout(buttons);
-  resize(720, 360);
+  // Wide enough for the eleven columns of a full entry without scrolling.
+  resize(800, 360);
 
   connect(watch_, &QPushButton::clicked, this, [this] { WatchSelected(); });
   askName = [this](const std::string& present) -> std::optional<std::string> {
