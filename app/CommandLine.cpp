@@ -23,10 +23,13 @@ const char* const kAbout =
 
 const char* const kKeys =
     "Keys in the arena:\n"
-    "  Left, Right  turn the worm\n"
-    "  P            pause and show the score; P again goes on\n"
-    "  M            all sound and music off, or on again\n"
-    "  F1           show where the apple is\n";
+    "  Left, Right (or A, D)   turn the worm\n"
+    "  P                       pause and show the score; P again goes on\n"
+    "  M                       all sound and music off, or on again\n"
+    "  F1                      show where the apple is\n"
+    "  Ctrl++, Ctrl+-, Ctrl+0  zoom in, zoom out, actual size (in the menu too)\n"
+    "  F11, Esc                full screen on and off\n"
+    "The first four can be changed in Settings, Configure Keys.\n";
 
 const char* const kFiles =
     "Files:\n"
@@ -96,6 +99,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, std::ostream& 
     return {0, {}};
   }
   CommandLine command;
+  // "--replay=" with no file is how the desktop's launcher starts the game
+  // (its entry's "--replay=%f" given no file): the menu, as with no option.
   if (parser.isSet(options.replay)) command.replay = parser.value(options.replay).toStdString();
   return command;
 }

@@ -56,6 +56,10 @@ std::string KeptTunesFolder() {
 constexpr int kPadReadMs = 100;
 constexpr int kPadLookMs = 1000;
 
+// A box the watched game shows is up as long as it takes to read "Level
+// complete!" or where the apple is, and then the watch goes on unanswered.
+constexpr int kWatchedBoxMs = 1500;
+
 }  // namespace
 
 GameApp::GameApp()
@@ -184,7 +188,8 @@ void GameApp::Watch(game::GameRecord kept, platform::FormWindow* returnTo) {
       [&arenaWidget](const std::string& caption) {
         arenaWidget.setWindowTitle(caption.empty() ? QString::fromUtf8(platform::kProgramTitle)
                                                    : QString::fromStdString(caption));
-      }};
+      },
+      [this](bool brief) { dialogs.CloseBoxesAfter(brief ? kWatchedBoxMs : 0); }};
   watch = std::make_shared<game::Watch>(seat, std::move(kept), returnTo);
   // The menu window goes as it goes for a game: its activation takes the
   // choices from its buttons, which would change the game being watched.

@@ -5,9 +5,11 @@
 #include "hall/HallOfFame.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
+#include "hall/OptionNames.h"
 #include "hall/ReplayFile.h"
 #include "platform/IniSections.h"
 #include "platform/WholeNumber.h"
@@ -84,6 +86,7 @@ HallEntry EntryFor(const GameRecord& r, std::string replay) {
 }
 
 std::optional<std::size_t> PlaceFor(const std::vector<HallEntry>& entries, int32_t score) {
+  if (score <= 0) return std::nullopt;
   std::size_t place = 0;
   while (place < entries.size() && entries[place].score >= score) ++place;
   if (place >= kHallPlaces) return std::nullopt;
@@ -113,6 +116,37 @@ bool IsReplayName(std::string_view name) {
     if (!allowed) return false;
   }
   return true;
+}
+
+namespace {
+
+// Letters and digits as they are; every run of anything else one '-'.
+std::string FileNamePart(std::string_view text) {
+  std::string part;
+  for (const char c : text) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (kept)
+      part += c;
+    else if (!part.empty() && part.back() != '-')
+      part += '-';
+  }
+  if (!part.empty() && part.back() == '-') part.pop_back();
+  return part;
+}
+
+}  // namespace
+
+std::string ExportName(int32_t gameType, const HallEntry& entry) {
+  std::string name = FileNamePart(GameTypeName(gameType));
+  if (name.empty()) name = "Replay";
+  name += "-" + std::to_string(entry.score);
+  const std::string date = FileNamePart(entry.date);
+  if (!date.empty()) name += "-" + date;
+  return name + kReplayExtension;
+}
+
+std::string WithReplayExtension(const std::string& file) {
+  return std::filesystem::path(file).extension().empty() ? file + kReplayExtension : file;
 }
 
 std::string HallText(const Hall& hall) {

@@ -57,7 +57,8 @@ using Hall = std::array<std::vector<HallEntry>, kGameTypeCount>;
 HallEntry EntryFor(const GameRecord& record, std::string replay);
 
 // Where a score would stand among the entries: after every entry with that
-// score or more, so the earlier game stays higher. Nothing when it is out.
+// score or more, so the earlier game stays higher. Nothing when it is out,
+// and for a score of 0, which every game that ends at once reaches.
 std::optional<std::size_t> PlaceFor(const std::vector<HallEntry>& entries, int32_t score);
 // Puts the entry at its place; returns the entries that fell out.
 std::vector<HallEntry> Enter(std::vector<HallEntry>& entries, HallEntry entry);
@@ -65,6 +66,17 @@ std::vector<HallEntry> Enter(std::vector<HallEntry>& entries, HallEntry entry);
 // A name a replay may have in the replays folder: letters, digits, '-', '_'
 // and '.', not first, ending in ".txt"; never a path.
 bool IsReplayName(std::string_view name);
+
+// A replay exported from the hall ends so: the desktop knows the file by it
+// as a Vortlebee replay and opens it with the game, where a ".txt" would
+// open in a text editor. The hall's own replays keep ".txt".
+inline constexpr const char* kReplayExtension = ".vortlebee";
+// The name an entry is offered to be exported as, the game type, the score
+// and the date in it, and nothing a file name can't hold on any desktop:
+// "The-Diet-of-Worms-12345-2026-12-16-07-42.vortlebee".
+std::string ExportName(int32_t gameType, const HallEntry& entry);
+// The file, with kReplayExtension added when its name has no extension.
+std::string WithReplayExtension(const std::string& file);
 
 std::string HallText(const Hall& hall);
 // Nothing when the text is not a hall of fame this program wrote. Empty text

@@ -189,6 +189,9 @@ std::string HallStore::Keep(const GameRecord& record) const {
     }
   }
   if (record.gameType < 0 || record.gameType >= kGameTypeCount) return problems;
+  // A game with no place is not worth taking hall.ini's lock, nor reading a
+  // damaged one to set it aside.
+  if (!PlaceFor({}, record.shownScore)) return problems;
 
   // A game that has no place in the hall as it stands now has none after
   // another copy's games either: nothing is lost, and the lock is not
@@ -284,6 +287,8 @@ bool HallStore::RemoveLeftovers() const {
 
 std::string HallStore::Rename(int32_t gameType, std::size_t place, const std::string& name) const {
   if (gameType < 0 || gameType >= kGameTypeCount) return "No such game type.";
+  const std::string oneLine = OneLine(name, kNameRoom);
+  if (oneLine.empty()) return kEmptyNameProblem;
   // The window that asked says it at once.
   const platform::SavingFor toldAtOnce(platform::Loss::kToldAtOnce);
   std::string problem;
@@ -296,7 +301,7 @@ std::string HallStore::Rename(int32_t gameType, std::size_t place, const std::st
           problem = "No such place in the hall of fame.";
           return std::nullopt;
         }
-        entries[place].name = OneLine(name, kNameRoom);
+        entries[place].name = oneLine;
         return HallText(hall);
       });
   if (!saved)

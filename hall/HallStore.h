@@ -18,6 +18,9 @@
 namespace game {
 
 inline constexpr const char* kLastReplayName = "last.txt";
+// What a rename to nothing but blanks is answered with.
+inline constexpr const char* kEmptyNameProblem =
+    "A name cannot be empty: the entry keeps its name.";
 
 class HallStore {
  public:
@@ -32,7 +35,7 @@ class HallStore {
   // file is set aside and `problem` says so.
   Hall Load(std::string& problem) const;
   // Keeps a finished game: always as replays/last.txt, and with a replay of
-  // its own in the hall when it is among the ten best of its type. The
+  // its own in the hall when it scored and is among the ten best of its type. The
   // replays of entries that fell out are removed. hall.ini is held from its
   // reading to its writing, so a game another copy keeps meanwhile waits and
   // is not lost. Returns the problems met, one line each; empty when none.
@@ -45,7 +48,8 @@ class HallStore {
   // holds hall.ini, and never to a new file whose copy still runs. True when
   // it was done.
   bool RemoveLeftovers() const;
-  // Gives the entry at `place` (from 0) of a game type another name.
+  // Gives the entry at `place` (from 0) of a game type another name; a name
+  // with nothing but blanks in it is refused, and the entry keeps its own.
   std::string Rename(int32_t gameType, std::size_t place, const std::string& name) const;
   // A replay file's record; a file in the replays folder that is not one is
   // set aside.

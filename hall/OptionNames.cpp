@@ -29,9 +29,24 @@ std::string GameTypeName(int32_t gameType) {
   return NameIn(kTypes, gameType);
 }
 
-std::string ChoicesText(int32_t speed, int32_t arenaSize, int32_t difficulty, int32_t control) {
-  return NameIn(kSpeeds, speed) + " speed, " + NameIn(kSizes, arenaSize) + ", " +
-         NameIn(kDifficulties, difficulty) + ", " + NameIn(kControls, control) + " control";
+std::string SpeedName(int32_t speed) {
+  return NameIn(kSpeeds, speed);
+}
+
+std::string SizeName(int32_t arenaSize) {
+  return NameIn(kSizes, arenaSize);
+}
+
+std::string DifficultyName(int32_t difficulty) {
+  return NameIn(kDifficulties, difficulty);
+}
+
+std::string ControlName(int32_t control) {
+  return NameIn(kControls, control);
+}
+
+std::string MultiplierText(int32_t multiplier) {
+  return "\u00d7" + std::to_string(multiplier);
 }
 
 std::string GroupedNumber(int64_t number) {

@@ -16,9 +16,13 @@ Watch::~Watch() {
   if (started_ && !over_) Ended();
 }
 
-std::string Watch::Caption(const GameRecord& kept) {
-  return "Replay \u2014 " + GameTypeName(kept.gameType) + " \u2014 " +
-         GroupedNumber(kept.shownScore);
+// The normal pace is the game as it was played, and goes without saying, so
+// the title is the one it always was; a faster pace is said beside it.
+std::string Watch::Caption(const GameRecord& kept, uint32_t pace) {
+  std::string caption =
+      "Replay \u2014 " + GameTypeName(kept.gameType) + " \u2014 " + GroupedNumber(kept.shownScore);
+  if (pace != 1) caption += " \u2014 " + std::to_string(pace) + "\u00d7";
+  return caption;
 }
 
 void Watch::Start() {
@@ -40,8 +44,8 @@ void Watch::Start() {
   menuBefore_ = seat_.arena.MenuWindow();
   seat_.arena.SetMenuWindow(nullptr);
   seat_.arena.onFrameShown = [this] { DeliverDue(); };
-  seat_.pace.SetFactor(1);
-  if (seat_.setCaption) seat_.setCaption(Caption(kept_));
+  SetPace(1);
+  if (seat_.briefMessages) seat_.briefMessages(true);
   seat_.window.Show();
 }
 
@@ -112,10 +116,10 @@ void Watch::WatcherKeyDown(int keyCode) {
       TogglePause();
       break;
     case platform::kKeyRight:
-      if (factor < kFastestWatch) seat_.pace.SetFactor(factor * 2);
+      if (factor < kFastestWatch) SetPace(factor * 2);
       break;
     case platform::kKeyLeft:
-      if (factor > 1) seat_.pace.SetFactor(factor / 2);
+      if (factor > 1) SetPace(factor / 2);
       break;
     case platform::kKeyEscape:
       seat_.window.Unload();
@@ -123,6 +127,11 @@ void Watch::WatcherKeyDown(int keyCode) {
     default:
       break;
   }
+}
+
+void Watch::SetPace(uint32_t factor) {
+  seat_.pace.SetFactor(factor);
+  if (seat_.setCaption) seat_.setCaption(Caption(kept_, factor));
 }
 
 void Watch::Ended() {
@@ -137,6 +146,7 @@ void Watch::Ended() {
   seat_.arena.SetSavesToFile(true);
   seat_.random.SetReseedReadings(nullptr);
   seat_.pace.SetFactor(1);
+  if (seat_.briefMessages) seat_.briefMessages(false);
   if (seat_.setCaption) seat_.setCaption({});
   if (returnTo_ != nullptr) returnTo_->Show();
   if (onEnded) onEnded();

@@ -33,6 +33,9 @@ struct WatchSeat {
   std::function<void(std::function<void()>)> post;
   // Sets the arena window's title; empty: its own.
   std::function<void(const std::string&)> setCaption;
+  // True: a message box the kept game shows closes by itself after a short
+  // while, as a watch has nobody to answer it. False: it waits for its OK.
+  std::function<void(bool)> briefMessages;
 };
 
 class Watch : public std::enable_shared_from_this<Watch> {
@@ -57,13 +60,16 @@ class Watch : public std::enable_shared_from_this<Watch> {
   // Called once, after the program has been put back.
   std::function<void()> onEnded;
 
-  static std::string Caption(const GameRecord& kept);
+  // "Replay — Survival — 12 345", and " — 4×" after it while the pace is
+  // not the game's own.
+  static std::string Caption(const GameRecord& kept, uint32_t pace = 1);
 
  private:
   void DeliverDue();
   // Hands over the rest of the frame's keys from the event loop.
   void PostRest();
   void TogglePause();
+  void SetPace(uint32_t factor);
 
   WatchSeat seat_;
   GameRecord kept_;

@@ -148,8 +148,7 @@ std::string AboutText() {
          "Programmed By Quenby\r\n"
          "Tested By Orlwin\r\n"
          "Inspired by a worm game we played on our graphing calculators\r\n"
-         "Developed By Brackenhall\r\n"
-         "Visit Our Site: https://vortlebee.example.com";
+         "Developed By Brackenhall";
 }
 
 }  // namespace game

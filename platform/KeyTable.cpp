@@ -114,6 +114,10 @@ Binding KeyTable::Bind(Action action, int slot, const std::string& name) {
   return {};
 }
 
+void KeyTable::ClearSecondKey(Action action) {
+  keys_[IndexOf(action)][1].clear();
+}
+
 bool IsReservedKey(std::string_view name) {
   return KeptKeyNamed(name) != nullptr;
 }
@@ -139,6 +143,15 @@ KeyTable ReadKeyTable(const std::string& file, const KeyNameCheck& check) {
   const auto put = [&table](Action action, int slot, const std::string& name) {
     if (!name.empty() && !table.ActionOf(name)) table.Bind(action, slot, name);
   };
+  // A second key the player cleared is kept as an entry with nothing in it,
+  // and stays none; a first key is never cleared.
+  const FileText text = ReadKeptFile(file);
+  const auto cleared = [&text](Action action, int slot) {
+    if (slot == 0 || text.state != FileState::kRead) return false;
+    const std::optional<std::string> value =
+        ini::FindValue(text.bytes, kKeysSection, EntryName(action, slot));
+    return value && value->empty();
+  };
   // What the file holds, where it may stand; then the defaults in the places
   // left empty.
   for (const Action action : kActions)
@@ -147,7 +160,8 @@ KeyTable ReadKeyTable(const std::string& file, const KeyNameCheck& check) {
           check(GetPrivateProfileString(kKeysSection, EntryName(action, slot), file)));
   for (const Action action : kActions)
     for (int slot = 0; slot < kKeySlots; ++slot)
-      if (table.Key(action, slot).empty()) put(action, slot, defaults.Key(action, slot));
+      if (table.Key(action, slot).empty() && !cleared(action, slot))
+        put(action, slot, defaults.Key(action, slot));
   for (const Action action : kActions)
     if (!HasAnyKey(table, action)) return defaults;
   return table;

@@ -65,6 +65,9 @@ class KeyTable {
   // Binds the key to a place, unless the program keeps it or another action
   // holds it. The action's own other key changes places with this one.
   Binding Bind(Action action, int slot, const std::string& name);
+  // The action's second key becomes none; the first is never cleared, so
+  // that every action keeps a key.
+  void ClearSecondKey(Action action);
 
   bool operator==(const KeyTable&) const = default;
 

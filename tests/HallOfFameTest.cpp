@@ -15,6 +15,7 @@
 
 #include "hall/HallStore.h"
 #include "hall/ReplayFile.h"
+#include "tests/NamedCases.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -281,5 +282,117 @@ TEST(HallOfFame, ReplayNamesNeverLeaveTheFolder) {
                           "a\\b.txt", "a b.txt"})
     EXPECT_FALSE(game::IsReplayName(bad)) << bad;
 }
+
+// A game that ends before it scores (the worm straight into a wall) is kept
+// as the last game only: a hall of zeros is no hall of fame.
+struct ScoreCase {
+  const char* name;
+  int32_t score;
+  bool entersTheHall;
+};
+using testing_support::PrintTo;
+
+class GameOfScore : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(GameOfScore, EntersTheHallOnlyWhenItScored) {
+  const ScoreCase& c = GetParam();
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  EXPECT_EQ(store.Keep(Finished(game::kSurvival, c.score, "player")), "");
+  const auto last = game::ReadReplay(ReadBytes(store.ReplayPath(game::kLastReplayName)));
+  ASSERT_TRUE(last.record) << last.error;
+  EXPECT_EQ(last.record->shownScore, c.score);
+  EXPECT_EQ(LoadClean(store)[game::kSurvival].size(), c.entersTheHall ? 1u : 0u);
+  EXPECT_EQ(FolderNames(store.ReplayFolder()).size(), c.entersTheHall ? 2u : 1u);
+  EXPECT_EQ(game::PlaceFor({}, c.score).has_value(), c.entersTheHall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, GameOfScore,
+                         ::testing::Values(ScoreCase{"Zero", 0, false}, ScoreCase{"One", 1, true}),
+                         testing_support::CaseName{});
+
+// A zero never pushes an entry out of a full hall, nor takes a place below
+// other zeros kept by an earlier version.
+TEST(HallOfFame, AZeroFindsNoPlaceBesideOldZeros) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  WriteBytes(store.HallFile(), Entry(5, 1, 30, "a.txt") + Entry(5, 2, 0, "b.txt"));
+  const std::string before = ReadBytes(store.HallFile());
+  EXPECT_EQ(store.Keep(Finished(game::kSurvival, 0, "zero")), "");
+  EXPECT_EQ(ReadBytes(store.HallFile()), before);
+}
+
+// A name that would be kept as nothing is refused with a word, and the entry
+// keeps its own.
+class BlankName : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BlankName, IsRefusedAndTheEntryKeepsItsName) {
+  TempFolder folder;
+  const HallStore store(folder.Path().string());
+  ASSERT_EQ(store.Keep(Finished(game::kEndless, 70, "kept name")), "");
+  const std::string before = ReadBytes(store.HallFile());
+  EXPECT_EQ(store.Rename(game::kEndless, 0, GetParam()), game::kEmptyNameProblem);
+  EXPECT_EQ(ReadBytes(store.HallFile()), before);
+  EXPECT_EQ(LoadClean(store)[game::kEndless].front().name, "kept name");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BlankName,
+                         ::testing::Values("", " ", "   \t ", "\r\n", "\x01\x7f"));
+
+// The name Export proposes: the game type, the score and the date, with
+// nothing a file name can't hold, and the extension Open lists.
+struct ExportCase {
+  const char* name;
+  int32_t type;
+  int32_t score;
+  const char* date;
+  const char* proposed;
+};
+
+class ExportNameOf : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(ExportNameOf, TellsTheGameAndIsSafe) {
+  const ExportCase& c = GetParam();
+  HallEntry entry;
+  entry.score = c.score;
+  entry.date = c.date;
+  const std::string name = game::ExportName(c.type, entry);
+  EXPECT_EQ(name, c.proposed);
+  EXPECT_EQ(game::WithReplayExtension(name), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ExportNameOf,
+    ::testing::Values(ExportCase{"Survival", game::kSurvival, 12345, "2026-12-16 07:42",
+                                 "Survival-12345-2026-12-16-07-42.vortlebee"},
+                      ExportCase{"SpacesInTheType", game::kDietOfWorms, 80, "2026-01-02 23:59",
+                                 "The-Diet-of-Worms-80-2026-01-02-23-59.vortlebee"},
+                      // A date edited by hand: slashes, dots and a name's letters.
+                      ExportCase{"ADateWithSlashes", game::kStandard, 5, "../16/12/2026 ~ é",
+                                 "Standard-5-16-12-2026.vortlebee"},
+                      ExportCase{"NoDate", game::kEndless, 7, "", "Endless-7.vortlebee"}),
+    testing_support::CaseName{});
+
+// The extension is added only where the player typed none.
+struct TypedCase {
+  const char* name;
+  const char* typed;
+  const char* written;
+};
+
+class TypedExportFile : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedExportFile, GetsTheExtensionWhenItHasNone) {
+  EXPECT_EQ(game::WithReplayExtension(GetParam().typed), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TypedExportFile,
+    ::testing::Values(TypedCase{"Bare", "/home/ann/best", "/home/ann/best.vortlebee"},
+                      TypedCase{"ADotInTheFolder", "/home/ann.b/best",
+                                "/home/ann.b/best.vortlebee"},
+                      TypedCase{"Own", "/home/ann/best.vortlebee", "/home/ann/best.vortlebee"},
+                      TypedCase{"Text", "/home/ann/best.txt", "/home/ann/best.txt"}),
+    testing_support::CaseName{});
 
 }  // namespace

@@ -202,6 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ADefaultHeldByAnEntry",
                  "[KEYS]\r\nSOUND=A\r\n",
                  {"Left", "", "Right", "D", "P", "", "F1", "", "A", ""}},
+        // A second key written as none was cleared by the player and stays
+        // none; a first key written as none falls back.
+        ReadCase{"ClearedSecondKeys",
+                 "[KEYS]\r\nLEFT=\r\nLEFT2=\r\nRIGHT2= \r\nPAUSE2=\r\n",
+                 {"Left", "", "Right", "", "P", "", "F1", "", "M", ""}},
         // With neither its own keys nor its defaults free, Turn right would
         // have no key at all: the whole table is the default one.
         ReadCase{"AnActionLeftWithoutAKey", "[KEYS]\r\nLEFT=Right\r\nLEFT2=D\r\nRIGHT=Nothing\r\n",

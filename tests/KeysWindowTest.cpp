@@ -39,7 +39,7 @@ const std::string kOtherSections = "[GEN]\r\nDIF=2\r\nGAMETYPE=4\r\n; a note\r\n
 
 // One thing the player does in the window.
 struct Step {
-  enum Kind { SetKey, Defaults } kind = SetKey;
+  enum Kind { SetKey, Defaults, ClearButton } kind = SetKey;
   Action action = Action::TurnLeft;
   int slot = 0;
   Qt::Key key = Qt::Key_unknown;
@@ -51,6 +51,10 @@ Step Set(Action action, int slot, Qt::Key key, Qt::KeyboardModifiers modifiers =
 }
 Step PressDefaults() {
   return {Step::Defaults};
+}
+// A click on the place, then on Clear.
+Step Clear(Action action, int slot) {
+  return {Step::ClearButton, action, slot};
 }
 
 struct WindowCase {
@@ -93,6 +97,11 @@ class KeysWindowCases : public ::testing::TestWithParam<WindowCase> {
       QPushButton& place = window.KeyButton(step.action, step.slot);
       QTest::mouseClick(&place, Qt::LeftButton);
       EXPECT_EQ(place.text(), "Press a key...");
+      if (step.kind == Step::ClearButton) {
+        EXPECT_EQ(window.ClearButton().isEnabled(), step.slot == 1);
+        window.ClearButton().click();
+        continue;
+      }
       QTest::keyClick(&place, step.key, step.modifiers);
     }
   }
@@ -163,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {Set(Action::ShowApple, 0, Qt::Key_Tab)},
                    {"Left", "A", "Right", "D", "P", "", "Tab", "", "M", ""},
                    "Show the apple: Tab"},
+        // Delete and Backspace, or Clear, make a second key none; a first
+        // key keeps its key.
+        WindowCase{"DeleteClearsASecondKey",
+                   {Set(Action::TurnLeft, 1, Qt::Key_Delete)},
+                   {"Left", "", "Right", "D", "P", "", "F1", "", "M", ""},
+                   "Turn left: no second key"},
+        WindowCase{"BackspaceClearsASecondKeySetInTheWindow",
+                   {Set(Action::Pause, 1, Qt::Key_Space), Set(Action::Pause, 1, Qt::Key_Backspace)},
+                   kDefaults,
+                   "Pause: no second key"},
+        WindowCase{"ClearButtonClearsASecondKey",
+                   {Clear(Action::TurnRight, 1)},
+                   {"Left", "A", "Right", "", "P", "", "F1", "", "M", ""},
+                   "Turn right: no second key"},
+        WindowCase{
+            "AFirstKeyIsNotCleared",
+            {Set(Action::TurnLeft, 0, Qt::Key_Delete), Set(Action::Sound, 0, Qt::Key_Backspace)},
+            kDefaults,
+            "A first key cannot be cleared; choose another key."},
         WindowCase{"DefaultsAfterChanges",
                    {Set(Action::TurnLeft, 0, Qt::Key_J), Set(Action::Sound, 1, Qt::Key_N),
                     PressDefaults()},

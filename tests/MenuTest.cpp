@@ -466,17 +466,21 @@ TEST_F(Menu, KeyboardWorksOnTheMenusControls) {
   EXPECT_TRUE(arena.host.visible);
 }
 
-TEST_F(Menu, AboutTextHasItsSixLines) {
+// The game has no site to send a player to: the box names no address.
+TEST_F(Menu, AboutTextHasItsFiveLinesAndNoAddress) {
   Open();
   window.AboutButton().click();
   ASSERT_EQ(machine.dialogs.messages.size(), 1u);
-  const QStringList lines = QString::fromStdString(machine.dialogs.messages[0].text).split("\r\n");
-  ASSERT_EQ(lines.size(), 6);
+  const QString text = QString::fromStdString(machine.dialogs.messages[0].text);
+  const QStringList lines = text.split("\r\n");
+  ASSERT_EQ(lines.size(), 5);
   EXPECT_EQ(lines[0], "Vortlebee Version 1.41");
   EXPECT_EQ(lines[1], "Programmed By Quenby");
   EXPECT_EQ(lines[2], "Tested By Orlwin");
+  EXPECT_EQ(lines[3], "Inspired by a worm game we played on our graphing calculators");
   EXPECT_EQ(lines[4], "Developed By Brackenhall");
-  EXPECT_TRUE(lines[5].startsWith("Visit Our Site: "));
+  EXPECT_FALSE(text.contains("http")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Visit")) << text.toStdString();
 }
 
 TEST_F(Menu, ExitAndTheCloseBoxEndTheProgramWritingNothing) {

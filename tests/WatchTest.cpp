@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMessageBox>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,6 +26,7 @@
 
 #include "app/GameApp.h"
 #include "hall/HallStore.h"
+#include "hall/OptionNames.h"
 #include "hall/ReplayFile.h"
 #include "menu/Storage.h"
 #include "pilot/Pilot.h"
@@ -193,7 +196,9 @@ TEST_F(KeptInTheRealProgram, WatchingAtAnyPaceAndHeadlessEndAsTheGamePlayedEnded
   EXPECT_EQ(Presses(*kept, platform::kKeyP), 2);
   const game::HallStore store(folder.Path().string());
   std::string problem;
-  EXPECT_FALSE(store.Load(problem)[game::kDaggarDrop].empty()) << "the first game is a record";
+  // The first game is a record, when it scored at all.
+  EXPECT_EQ(store.Load(problem)[game::kDaggarDrop].empty(), kept->shownScore == 0)
+      << kept->shownScore;
 
   // Headless, on the driver's virtual clock.
   const Played headless = PlayHeadless(*kept).played;
@@ -471,5 +476,106 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"DaggarDropSmallHard", game::kDaggarDrop, 2, 0, 2, 1, true, 500},
                       TypeCase{"SurvivalLarge", game::kSurvival, 1, 2, 2, 2, false, 400}),
     testing_support::CaseName{});
+
+// The title says the pace while it is not the game's own, and follows the
+// viewer's Right and Left; at the normal pace it is the title it always was.
+TEST_F(KeptInTheRealProgram, TheTitleShowsThePace) {
+  TempFolder played;
+  const game::GameRecord kept = testing_support::ShortSurvivalGame(played.Path().string());
+  const std::string plain = "Replay \u2014 Survival \u2014 " + game::GroupedNumber(kept.shownScore);
+  EXPECT_EQ(game::Watch::Caption(kept), plain);
+  program.Watch(kept, &program.menuWindow.Host());
+  QWidget& arena = program.arenaWindow.Widget();
+  const auto title = [&arena] { return arena.windowTitle().toStdString(); };
+  // Held, so that the game does not end meanwhile.
+  Press(Qt::Key_Space);
+  EXPECT_EQ(title(), plain);
+  const std::pair<Qt::Key, std::string> steps[] = {{Qt::Key_Right, plain + " \u2014 2\u00d7"},
+                                                   {Qt::Key_Right, plain + " \u2014 4\u00d7"},
+                                                   {Qt::Key_Right, plain + " \u2014 8\u00d7"},
+                                                   {Qt::Key_Right, plain + " \u2014 8\u00d7"},
+                                                   {Qt::Key_Left, plain + " \u2014 4\u00d7"},
+                                                   {Qt::Key_Left, plain + " \u2014 2\u00d7"},
+                                                   {Qt::Key_Left, plain},
+                                                   {Qt::Key_Left, plain}};
+  for (const auto& [key, expected] : steps) {
+    Press(key);
+    Release(key);
+    EXPECT_EQ(title(), expected);
+  }
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Escape);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 10000));
+  EXPECT_EQ(arena.windowTitle(), QStringLiteral("Vortlebee"));
+}
+
+// Nobody answers a watch's message boxes: each box the kept game shows is up
+// for a moment, modal as it was in the game (no frame runs under it), and
+// closes by itself. Once the watch is over, a box waits for its OK again.
+TEST_F(KeptInTheRealProgram, TheKeptGamesBoxesCloseByThemselves) {
+  OpenMenu();
+  program.menuWindow.Group(OptionGroup::Speed).button(2)->click();
+  Play({{12, [this] { Press(Qt::Key_F1); }}});
+  const auto kept = LastKept();
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(Presses(*kept, platform::kKeyF1), 1);
+  answerer.stop();
+
+  struct Seen {
+    std::string text;
+    QElapsedTimer up;
+    qint64 upMs = -1;  // until it closed
+    uint64_t framesFirst = 0, framesLast = 0;
+  };
+  std::vector<std::unique_ptr<Seen>> seen;
+  QMessageBox* current = nullptr;
+  QTimer looker;
+  looker.setInterval(10);
+  QObject::connect(&looker, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    if (box != current) {
+      current = box;
+      seen.push_back(std::make_unique<Seen>());
+      Seen* now = seen.back().get();
+      now->text = box->text().toStdString();
+      now->framesFirst = program.arena.GameFrames();
+      now->up.start();
+      QObject::connect(box, &QDialog::finished, [now] { now->upMs = now->up.elapsed(); });
+    }
+    seen.back()->framesLast = program.arena.GameFrames();
+    // A box that would wait for ever is answered, as a viewer at last would.
+    if (seen.back()->up.elapsed() > 6000) box->accept();
+  });
+  looker.start();
+  program.Watch(*kept, &program.menuWindow.Host());
+  WaitForTheEnd(program.menuWindow);
+  looker.stop();
+
+  // The boxes the game showed as it was played: the apple's place, the end.
+  ASSERT_GE(boxes.size(), 2u);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0]->text, boxes[0]);
+  EXPECT_EQ(seen[1]->text, boxes[1]);
+  for (const auto& each : seen) {
+    const Seen& box = *each;
+    SCOPED_TRACE(box.text);
+    EXPECT_EQ(box.framesLast, box.framesFirst) << "a frame ran under the box";
+    EXPECT_GE(box.upMs, 1000);
+    EXPECT_LE(box.upMs, 4000);
+  }
+
+  // Outside a watch a box waits for the player.
+  std::string waiting;
+  QTimer::singleShot(2500, [&waiting] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    waiting = box->text().toStdString();
+    box->accept();
+  });
+  program.dialogs.MessageBox("waits");
+  EXPECT_EQ(waiting, "waits") << "the box closed before it was answered";
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "menu/qt/HallWindow.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +21,14 @@ namespace ui {
 
 namespace {
 
-const char* const kColumns[] = {"Place", "Name", "Score", "Level", "Length", "Date", "Choices"};
+// A column for each of the menu's choices: in one line of text, Medium speed
+// and a Medium arena read alike.
+const char* const kColumns[] = {"Place", "Name", "Score",      "Level",   "Length",    "Date",
+                                "Speed", "Size", "Difficulty", "Control", "Multiplier"};
+// The columns right-aligned as numbers are.
+bool IsNumberColumn(int column) {
+  return column == 0 || (column >= 2 && column <= 4) || column == 10;
+}
 
 QTableWidgetItem* Cell(const std::string& text, bool number) {
   auto* item = new QTableWidgetItem(QString::fromStdString(text));
@@ -30,6 +38,17 @@ QTableWidgetItem* Cell(const std::string& text, bool number) {
 }
 
 }  // namespace
+
+QString HallWindow::ExportFilter() {
+  return QStringLiteral("Replays (*%1)").arg(QString::fromUtf8(game::kReplayExtension));
+}
+
+// Besides the game's own extension, the ".txt" of the hall's replays and of
+// exports from before it; and anything else on asking.
+QString HallWindow::OpenFilter() {
+  return QStringLiteral("Replays (*%1 *.txt);;All files (*)")
+      .arg(QString::fromUtf8(game::kReplayExtension));
+}
 
 HallWindow::HallWindow(std::function<std::string()> folder) : folder_(std::move(folder)) {
   setWindowTitle(QStringLiteral("Hall of Fame"));
@@ -59,7 +78,8 @@ HallWindow::HallWindow(std::function<std::string()> folder) : folder_(std::move(
   buttons->addStretch();
   buttons->addWidget(close);
   layout->addLayout(buttons);
-  resize(720, 360);
+  // Wide enough for the eleven columns of a full entry without scrolling.
+  resize(800, 360);
 
   connect(watch_, &QPushButton::clicked, this, [this] { WatchSelected(); });
   askName = [this](const std::string& present) -> std::optional<std::string> {
@@ -70,20 +90,25 @@ HallWindow::HallWindow(std::function<std::string()> folder) : folder_(std::move(
     if (!ok) return std::nullopt;
     return name.toStdString();
   };
-  askExportFile = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Export Replay"), {},
-                                        QStringLiteral("Replays (*.txt)"))
-        .toStdString();
+  askExportFile = [this](const std::string& proposed) {
+    QFileDialog dialog(this, QStringLiteral("Export Replay"),
+                       QDir::home().filePath(QString::fromStdString(proposed)), ExportFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Added before the dialog asks whether to replace a file of that name.
+    dialog.setDefaultSuffix(QString::fromUtf8(game::kReplayExtension + 1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return std::string();
+    return dialog.selectedFiles().front().toStdString();
   };
   askOpenFile = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Open Replay"), {},
-                                        QStringLiteral("Replays (*.txt)"))
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Open Replay"), {}, OpenFilter())
         .toStdString();
   };
   connect(export_, &QPushButton::clicked, this, [this] {
-    if (Selected() == nullptr) return;
-    const std::string file = askExportFile();
-    if (!file.empty()) ExportSelected(file);
+    const game::HallEntry* entry = Selected();
+    if (entry == nullptr) return;
+    const std::string file = askExportFile(game::ExportName(tabs_->currentIndex(), *entry));
+    if (!file.empty()) ExportSelected(game::WithReplayExtension(file));
   });
   connect(open_, &QPushButton::clicked, this, [this] {
     const std::string file = askOpenFile();
@@ -115,17 +140,20 @@ void HallWindow::Fill() {
     table.setRowCount(static_cast<int>(entries.size()));
     for (int row = 0; row < table.rowCount(); ++row) {
       const game::HallEntry& e = entries[static_cast<std::size_t>(row)];
-      const std::string cells[] = {
-          std::to_string(row + 1),
-          e.name,
-          game::GroupedNumber(e.score),
-          std::to_string(e.level),
-          std::to_string(e.wormLength),
-          e.date,
-          game::ChoicesText(e.speed, e.arenaSize, e.difficulty, e.controlStyle) + ", ×" +
-              std::to_string(e.multiplier)};
+      const std::string cells[] = {std::to_string(row + 1),
+                                   e.name,
+                                   game::GroupedNumber(e.score),
+                                   std::to_string(e.level),
+                                   std::to_string(e.wormLength),
+                                   e.date,
+                                   game::SpeedName(e.speed),
+                                   game::SizeName(e.arenaSize),
+                                   game::DifficultyName(e.difficulty),
+                                   game::ControlName(e.controlStyle),
+                                   game::MultiplierText(e.multiplier)};
+      static_assert(std::size(cells) == std::size(kColumns));
       for (int column = 0; column < static_cast<int>(std::size(cells)); ++column)
-        table.setItem(row, column, Cell(cells[column], column != 1 && column < 5));
+        table.setItem(row, column, Cell(cells[column], IsNumberColumn(column)));
     }
     table.resizeColumnsToContents();
     if (table.rowCount() > 0 && table.currentRow() < 0) table.selectRow(0);
@@ -192,6 +220,12 @@ void HallWindow::RenameSelected(const std::string& name) {
   const int type = tabs_->currentIndex();
   const int row = Table(type).currentRow();
   if (row < 0) return;
+  // Qt knows more blanks than the file does (a no-break space, say): a name
+  // of those alone would show as none.
+  if (QString::fromStdString(name).trimmed().isEmpty()) {
+    Say(game::kEmptyNameProblem);
+    return;
+  }
   Say(game::HallStore(folder_()).Rename(type, static_cast<std::size_t>(row), name));
   Fill();
   Table(type).selectRow(row);

@@ -4,7 +4,8 @@
 
 #pragma once
 // The Hall of Fame window: a tab for each game type listing its ten best
-// games (place, name, score, level, length, date, choices), with Watch,
+// games (place, name, score, level, length, date, and the menu's choices
+// each in a column of its own), with Watch,
 // Export…, Open…, Rename… and Close.
 
 #include <QPushButton>
@@ -30,11 +31,17 @@ class HallWindow final : public QWidget, public platform::FormWindow {
   std::function<void(game::GameRecord)> onWatch;
 
   // What the buttons ask the player: a new name for the entry (its present
-  // one shown), a file to export to, a file to open. Qt's own dialogs unless
-  // someone else answers; nothing or an empty file is a Cancel.
+  // one shown), a file to export to (a name for it proposed), a file to
+  // open. Qt's own dialogs unless someone else answers; nothing or an empty
+  // file is a Cancel.
   std::function<std::optional<std::string>(const std::string& present)> askName;
-  std::function<std::string()> askExportFile;
+  std::function<std::string(const std::string& proposed)> askExportFile;
   std::function<std::string()> askOpenFile;
+
+  // The file dialogs' filters: Export's lists the extension it writes, Open's
+  // the replays of every extension the game has written, first.
+  static QString ExportFilter();
+  static QString OpenFilter();
 
   // Reads hall.ini again and shows the window.
   void Show() override;

@@ -93,9 +93,12 @@ KeysWindow::KeysWindow(platform::Controls& controls, std::string settingsFile, Q
   word_->setMinimumHeight(2 * word_->fontMetrics().height());
 
   defaults_ = new QPushButton(QStringLiteral("&Defaults"), this);
+  clear_ = new QPushButton(QStringLiteral("&Clear"), this);
+  clear_->setToolTip(QStringLiteral("Make the chosen second key none"));
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-  for (QPushButton* button : {defaults_, ok_, cancel_}) button->setAutoDefault(false);
+  for (QPushButton* button : {defaults_, clear_, ok_, cancel_}) button->setAutoDefault(false);
+  connect(clear_, &QPushButton::clicked, this, [this] { ClearWaiting(); });
   connect(defaults_, &QPushButton::clicked, this, [this] {
     table_ = platform::KeyTable::Defaults();
     waiting_.reset();
@@ -106,6 +109,7 @@ KeysWindow::KeysWindow(platform::Controls& controls, std::string settingsFile, Q
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(defaults_);
+  buttons->addWidget(clear_);
   buttons->addStretch();
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
@@ -139,7 +143,13 @@ bool KeysWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (!key->isAutoRepeat() && !IsModifier(key->key())) TakeKey(key->key());
+  if (key->isAutoRepeat() || IsModifier(key->key())) return true;
+  // The keys that clear a field elsewhere clear here too, rather than
+  // becoming a key no one meant.
+  if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
+    ClearWaiting();
+  else
+    TakeKey(key->key());
   return true;
 }
 
@@ -151,6 +161,20 @@ void KeysWindow::Wait(Place place) {
   word_->setText(QStringLiteral("Press the %1 for %2.")
                      .arg(place.slot == 0 ? QStringLiteral("key") : QStringLiteral("second key"),
                           QString::fromUtf8(platform::ActionTitle(place.action))));
+}
+
+void KeysWindow::ClearWaiting() {
+  if (!waiting_) return;
+  const Place place = *waiting_;
+  waiting_.reset();
+  if (place.slot == 0) {
+    word_->setText(QStringLiteral("A first key cannot be cleared; choose another key."));
+  } else {
+    table_.ClearSecondKey(place.action);
+    word_->setText(QStringLiteral("%1: no second key")
+                       .arg(QString::fromUtf8(platform::ActionTitle(place.action))));
+  }
+  ShowKeys();
 }
 
 void KeysWindow::TakeKey(int qtKey) {
@@ -174,6 +198,7 @@ void KeysWindow::ShowKeys() {
   for (const Action action : kActions)
     for (int slot = 0; slot < kKeySlots; ++slot)
       KeyButton(action, slot).setText(KeyText(table_.Key(action, slot)));
+  clear_->setEnabled(waiting_ && waiting_->slot == 1);
 }
 
 void ConfigureKeys(platform::Controls& controls, const std::string& settingsFile, QWidget* parent) {

@@ -6,7 +6,8 @@
 // The Keys window: the arena's five actions, each with a first and a second
 // key, and the gamepad's buttons beside them. A click on a key, then a press
 // of another key (Shift, Ctrl and Alt alone are none), sets it; a key another action has, or one
-// the program keeps for itself, is refused with a word why. "Defaults" brings back the arrows, P,
+// the program keeps for itself, is refused with a word why. Delete, Backspace or "Clear" make a
+// second key none; a first key is never cleared. "Defaults" brings back the arrows, P,
 // F1 and M with A and D. OK uses the keys at once and keeps them in scores.ini; Cancel forgets
 // them.
 
@@ -28,6 +29,8 @@ class KeysWindow final : public QDialog {
 
   QPushButton& KeyButton(platform::Action action, int slot);
   QPushButton& DefaultsButton() { return *defaults_; }
+  // Clears the second key whose place waits for a key.
+  QPushButton& ClearButton() { return *clear_; }
   QPushButton& OkButton() { return *ok_; }
   QPushButton& CancelButton() { return *cancel_; }
   // What the last key pressed did, or what the window waits for.
@@ -47,6 +50,7 @@ class KeysWindow final : public QDialog {
   };
   void Wait(Place place);
   void TakeKey(int qtKey);
+  void ClearWaiting();
   void ShowKeys();
 
   platform::Controls& controls_;
@@ -54,6 +58,7 @@ class KeysWindow final : public QDialog {
   platform::KeyTable table_;
   std::array<std::array<QPushButton*, platform::kKeySlots>, platform::kActions.size()> buttons_{};
   QPushButton* defaults_ = nullptr;
+  QPushButton* clear_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QLabel* word_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
 #include <chrono>
 #include <thread>
 
@@ -61,6 +62,7 @@ void QtDialogs::MessageBox(const std::string& text, const std::string& title, Me
   // The menu is a tool window, which Qt does not count as the program's own:
   // a box shown while no window is active would end the program as it closed.
   box.setAttribute(Qt::WA_QuitOnClose, false);
+  if (closeAfterMs_ > 0) QTimer::singleShot(closeAfterMs_, &box, [&box] { box.accept(); });
   box.exec();
 }
 

@@ -36,6 +36,13 @@ class QtDialogs final : public Dialogs {
  public:
   void MessageBox(const std::string& text, const std::string& title = {},
                   MessageIcon icon = MessageIcon::None) override;
+  // Above 0: each box closes by itself after that many milliseconds, as if
+  // its OK were pressed; it is modal all the while, as any box is. 0: a box
+  // waits for its OK.
+  void CloseBoxesAfter(int ms) { closeAfterMs_ = ms; }
+
+ private:
+  int closeAfterMs_ = 0;
 };
 
 }  // namespace platform
