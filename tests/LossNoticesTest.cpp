@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    window.Tabs().setCurrentIndex(game::kSurvival);
                    window.Table(game::kSurvival).selectRow(0);
                    const std::string chosen = s.root.File("gone") + "/best.txt";
-                   window.askExportFile = [&chosen] { return chosen; };
+                   window.askExportFile = [&chosen](const std::string&) { return chosen; };
                    window.ExportButton().click();
                    ASSERT_EQ(boxes.seen.size(), 1u);
                    EXPECT_EQ(boxes.seen[0].text, "The replay could not be written to " + chosen +

@@ -41,11 +41,20 @@ class RealProgram : public ::testing::Test {
   void Click(OptionGroup group, int index) {
     program.menuWindow.Group(group).button(index)->click();
   }
-  // Very Fast and Tight: the worm runs straight up into the top wall.
+  // Very Fast and Tight: the worm runs straight up into the top wall,
+  // eating the apple put in its way at the first frame, so that the game
+  // scores and has its place in the hall of fame.
   void StartAGameIntoTheWall() {
     Open();
     Click(OptionGroup::Speed, 3);
     Click(OptionGroup::Control, 2);
+    program.arena.onFrameShown = [this] {
+      game::ArenaState& st = program.arena.State();
+      if (program.arena.GameFrames() != 1 || !st.HasRing()) return;
+      const game::Segment& head = st.Point(st.headIndex);
+      st.appleX = head.x - st.appleW / 2.0;
+      st.appleY = head.y - 40;
+    };
     program.menuWindow.StartButton().click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return program.arenaWindow.Widget().isVisible(); }, 5000));
   }
@@ -54,6 +63,7 @@ class RealProgram : public ::testing::Test {
     QWidget& arena = program.arenaWindow.Widget();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !arena.isVisible() && program.menuWindow.isVisible(); }, 30000));
+    program.arena.onFrameShown = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.seen.size() >= 3; }, 5000));
     QTest::qWait(100);
     ASSERT_EQ(boxes.seen.size(), 3u);
@@ -112,10 +122,7 @@ TEST_F(RealProgram, AFailedSaveIsSaidOnceAfterTheGamesMessages) {
   ASSERT_NO_FATAL_FAILURE(StartAGameIntoTheWall());
   EXPECT_TRUE(boxes.seen.empty()) << "said before the game";
   ASSERT_NO_FATAL_FAILURE(AwaitTheEndAndThreeBoxes());
-  // Whether the worm met an apple on its way to the wall is the game's luck.
-  EXPECT_TRUE(boxes.seen[1].text == "You got a new highscore!" ||
-              boxes.seen[1].text.rfind("You were unable to reach a high score of", 0) == 0)
-      << boxes.seen[1].text;
+  EXPECT_EQ(boxes.seen[1].text, "You got a new highscore!");
   EXPECT_EQ(boxes.seen[2].title, "Vortlebee");
   EXPECT_EQ(boxes.seen[2].icon, QMessageBox::Warning);
   // Everything the game keeps was lost, each said in the one box.
