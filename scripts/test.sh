@@ -20,10 +20,10 @@ export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 
-# The options said outright: scripts/play.sh leaves the tests off in build/.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTLEBEE_TESTS=ON \
-  -DVORTLEBEE_BENCH=ON
-cmake --build build -j "$jobs"
+# The builds of CMakePresets.json, warnings as errors: scripts/play.sh leaves
+# the tests off in build/, so the options are said outright.
+cmake --preset ordinary
+cmake --build --preset ordinary -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 # The game as it is installed: validators, the .deb, lintian, install test.
@@ -37,9 +37,8 @@ bash scripts/check-quick-start.sh build
 
 # Under the sanitizers only what is run there: the tests (with the programs
 # they start) and the soak; the tools, icons and package come from build/.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTLEBEE_SANITIZE=ON \
-  -DVORTLEBEE_TESTS=ON -DVORTLEBEE_BENCH=OFF
-cmake --build build-sanitize -j "$jobs" --target vortlebee-tests vortlebee-soak
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs" --target vortlebee-tests vortlebee-soak
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
