@@ -75,9 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool found = false;
   for (const game::HallEntry& e : kept[static_cast<std::size_t>(record.gameType)])
     found = found || e.score == record.shownScore;
+  // Only a game that scored has a place, and only over a lower score in a
+  // full hall.
   const auto& before = hall[static_cast<std::size_t>(record.gameType)];
-  Check(found || (before.size() == game::kHallPlaces && before.back().score >= record.shownScore),
-        "a game that belongs in the hall is in it");
+  const bool belongs = record.shownScore > 0 && (before.size() < game::kHallPlaces ||
+                                                 before.back().score < record.shownScore);
+  Check(found || !belongs, "a game that belongs in the hall is in it");
   for (const auto& entry : fs::directory_iterator(root))
     Check(entry.path().filename() == "settings", "nothing outside the settings folder");
   return 0;
